@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kantorel::cli {
+
+// A command's outcome: exit code 0 and output, or non-zero and a one-line message.
+struct Outcome {
+    int code = 0;
+    QString output;
+    static Outcome ok(QString out = {}) { return {0, std::move(out)}; }
+    static Outcome fail(QString why) { return {1, std::move(why)}; }
+};
+
+struct Command {
+    const char* name;
+    const char* usage;
+    std::function<Outcome(const QStringList& args)> run;
+};
+
+// The document commands: new, info, export-text, import-text, convert, make-blank.
+void addDocumentCommands(QList<Command>& commands);
+
+// Value of "--name value" in args, or empty; removes both from args.
+QString takeOption(QStringList& args, const QString& name);
+bool takeFlag(QStringList& args, const QString& name);
+
+} // namespace kantorel::cli

@@ -1,0 +1,162 @@
+#include "cli/CliCommand.h"
+
+#include "store/BlankDocument.h"
+#include "store/Conversion.h"
+#include "store/DocumentFile.h"
+#include "store/DocumentInfo.h"
+#include "store/ProgramFolder.h"
+#include "store/TableCursor.h"
+#include "store/TextScore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace kantorel::cli {
+
+namespace {
+
+// A private folder with a blank document of our own making, for the scratch
+// copies of conversion and for new files; removed when the command ends.
+struct Scratch {
+    QTemporaryDir dir;
+    ProgramFolder folder;
+    Status status;
+    Scratch()
+    {
+        if (!dir.isValid()) {
+            status = Status::failure(QStringLiteral("cannot make a temporary folder"));
+            return;
+        }
+        folder = ProgramFolder(dir.path(), dir.path());
+        status = createBlankDocument(folder.blankDocument());
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+};
+
+Outcome openChecked(const QString& path, TableCursor& c)
+{
+    Status st = checkDocumentFile(path);
+    if (!st)
+        return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
+    st = c.bind(path);
+    if (!st)
+        return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
+    return Outcome::ok();
+}
+
+Outcome cmdNew(const QStringList& a)
+{
+    QStringList args = a;
+    const bool replace = takeFlag(args, QStringLiteral("--replace"));
+    if (args.size() != 1)
+        return Outcome::fail(QStringLiteral("expects one file name"));
+    if (QFileInfo::exists(args[0]) && !replace)
+        return Outcome::fail(QStringLiteral("%1 exists already (use --replace)").arg(args[0]));
+    Scratch s;
+    if (!s.status)
+        return Outcome::fail(s.status.message);
+    Status st = copyFileAtomically(s.folder.blankDocument(), args[0]);
+    if (!st)
+        return Outcome::fail(st.message);
+    return Outcome::ok(QStringLiteral("created %1\n").arg(args[0]));
+}
+
+Outcome cmdMakeBlank(const QStringList& args)
+{
+    if (args.size() != 1)
+        return Outcome::fail(QStringLiteral("expects one file name"));
+    Scratch s;
+    if (!s.status)
+        return Outcome::fail(s.status.message);
+    Status st = copyFileAtomically(s.folder.blankDocument(), args[0]);
+    return st ? Outcome::ok() : Outcome::fail(st.message);
+}
+
+Outcome cmdInfo(const QStringList& args)
+{
+    if (args.size() != 1)
+        return Outcome::fail(QStringLiteral("expects one document"));
+    TableCursor c;
+    Outcome o = openChecked(args[0], c);
+    if (o.code)
+        return o;
+    return Outcome::ok(QStringLiteral("file: %1\n").arg(args[0]) + describeDocument(c));
+}
+
+Outcome cmdExportText(const QStringList& args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return Outcome::fail(QStringLiteral("expects a document and an optional output file"));
+    TableCursor c;
+    Outcome o = openChecked(args[0], c);
+    if (o.code)
+        return o;
+    const QString text = DBToTXT(c);
+    if (args.size() == 1)
+        return Outcome::ok(text);
+    QSaveFile out(args[1]);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+        return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(args[1], out.errorString()));
+    return Outcome::ok();
+}
+
+Outcome cmdImportText(const QStringList& a)
+{
+    QStringList args = a;
+    const bool replace = takeFlag(args, QStringLiteral("--replace"));
+    if (args.size() != 2)
+        return Outcome::fail(QStringLiteral("expects a text score and a document"));
+    if (QFileInfo::exists(args[1]) && !replace)
+        return Outcome::fail(QStringLiteral("%1 exists already (use --replace)").arg(args[1]));
+    QFile in(args[0]);
+    if (!in.open(QIODevice::ReadOnly))
+        return Outcome::fail(QStringLiteral("cannot read %1: %2").arg(args[0], in.errorString()));
+    const QString text = QString::fromUtf8(in.readAll());
+    Scratch s;
+    if (!s.status)
+        return Outcome::fail(s.status.message);
+    const QString work = s.file(QStringLiteral("import.tmp"));
+    if (!QFile::copy(s.folder.blankDocument(), work))
+        return Outcome::fail(QStringLiteral("cannot make a working copy"));
+    TableCursor c;
+    Status st = c.bind(work);
+    if (!st)
+        return Outcome::fail(st.message);
+    TextScoreResult r = TXTToDB(c, text);
+    c.unbind();
+    if (!r.status)
+        return Outcome::fail(r.status.message);
+    st = copyFileAtomically(work, args[1]);
+    if (!st)
+        return Outcome::fail(st.message);
+    return Outcome::ok(QStringLiteral("%1 records read into %2\n").arg(r.recordsAdded).arg(args[1]));
+}
+
+Outcome cmdConvert(const QStringList& args)
+{
+    if (args.size() != 1)
+        return Outcome::fail(QStringLiteral("expects one document"));
+    Scratch s;
+    if (!s.status)
+        return Outcome::fail(s.status.message);
+    const ConversionReport r = ChangDB(args[0], s.folder);
+    if (!r.converted())
+        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], r.summary()));
+    return Outcome::ok(r.summary() + QLatin1Char('\n'));
+}
+
+} // namespace
+
+void addDocumentCommands(QList<Command>& commands)
+{
+    commands.append({"new", "FILE.krm [--replace]", cmdNew});
+    commands.append({"info", "FILE.krm", cmdInfo});
+    commands.append({"export-text", "FILE.krm [OUT.txt]", cmdExportText});
+    commands.append({"import-text", "IN.txt FILE.krm [--replace]", cmdImportText});
+    commands.append({"convert", "FILE.krm", cmdConvert});
+    commands.append({"make-blank", "data.dat", cmdMakeBlank});
+}
+
+} // namespace kantorel::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "store/Database.h"
+
+namespace kantorel {
+
+// Checks that a file is one of our documents before anything copies or
+// converts it: an SQLite file with the five tables, their columns and a header
+// row. The file is opened read-only and never changed.
+Status checkDocumentFile(const QString& path);
+
+// Copies a file to a target, replacing it atomically: a temporary file beside
+// the target is written, flushed and renamed over it, so that a failure leaves
+// the old target intact.
+Status copyFileAtomically(const QString& source, const QString& target);
+
+} // namespace kantorel

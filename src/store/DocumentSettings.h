@@ -1,0 +1,84 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QString>
+
+namespace kantorel {
+
+class TableCursor;
+
+// A document's drawing and layout settings, kept in the `header` row as two
+// texts: `sign` (39 fields each followed by "|") and `ver` (9 fields each
+// followed by ";").
+struct DocumentSettings {
+    static constexpr int kSignFields = 39;
+    static constexpr int kVerFields = 9;
+    static constexpr double kFormatVersion = 5.2;
+
+    // sign
+    bool lyricsAutoAlign = false;      // 0 "W-SAutoAlign"
+    int bracesSpacing = 0;             // 1 "BracesSpacing", written back as read
+    bool slursAsShapes = false;        // 2
+    bool autoBraces = true;            // 3 "AutoBraces" (stored inverted)
+    bool wordAutoWidth = false;        // 4
+    bool allBarsEqual = false;         // 6 "AllBarEquallySpilt"
+    int timeLineToNote = 3;            // 8 "CTLNoteSpa"
+    int timeLineToTimeLine = 3;        // 9 "CTLCTLSpa"
+    int timeLineToDot = 1;             // 10 "CTLPointSpa"
+    int octaveDotRadius = 30;          // 11 "PPRadius", percent
+    int octaveDotSpacing = 1;          // 12 "PPSpa"
+    int octaveDotToNote = 3;           // 13 "PPNoteSpa"
+    int slurToNote1 = 4;               // 14 "LegLine2Note1"
+    int slurToNote2 = 10;              // 15 "LegLine2Note2"
+    int lowerDotToNote = 2;            // 16 "LPNoteSpa"
+    int graceX = 0;                    // 17 "GraceX2Note"
+    int graceY = 0;                    // 18 "GraceY2Note"
+    int octaveDotType = 1;             // 19 "PPType"
+    float noteWidth[4] = {0, 0, 0, 0}; // 20-23 "Note4Width" … "Note32Width"
+    int slurType = 1;                  // 24 "FLLType"
+    float timeLineLeftCut = 0.1f;      // 25 "CTLLeftCt"
+    float timeLineRightCut = 0.1f;     // 26 "CTLRightCt"
+    int barNumbersAtLineStart = 1;     // 27 "BNShowInLineStart"
+    QString barNumberText = QStringLiteral("%BN%"); // 28 "BarNumText"
+    int barNumberInterval = 0;         // 29 "BNShowInbars"
+    int barNumberCountFrom = 1;        // 30 "BNCountFrom"
+    int barNumberStartFrom = 1;        // 31 "BNStartFrom"
+    QString barNumberHideText;         // 32 "BNHideTXT"
+    bool showBarNumbers = false;       // 33 "ShowsBarCount"
+    QString barNumberFont;             // 34, empty: the system font
+    int barNumberFontSize = 8;         // 35
+    int barLineTop = 35;               // 36 "BarLineTop", percent
+    int barLineBottom = 80;            // 37 "BarLineBottom", percent
+    int barLineOne = 0;                // 38 "BarLineOne"
+
+    // ver
+    double version = kFormatVersion;   // 0, read by conversion only
+    bool showFrame = true;             // 1, loading always ticks it
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0; // 2-5
+    bool arcToFlat = true;             // 6 "Arc2Flat"
+    int arcToFlatThreshold = 900;      // 7, twips; loading sets 60 pixels
+    float chordSpacing = 0.5f;         // 8 "ChordNote..."
+
+    void readSign(const QString& sign);
+    QString writeSign() const;
+    // Reads the fields of `ver` that loading takes back; the others are set by the
+    // caller from the page and the screen (threshold = 60 pixels in twips).
+    void readVer(const QString& ver, int twipsPerPixel = 15);
+    QString writeVer() const;
+
+    // Margins derived from the page size when a document is loaded.
+    void deriveMargins(double pageWidth, double pageHeight);
+};
+
+// Reads both texts from the `header` row of the bound document.
+Status loadSettings(TableCursor& c, DocumentSettings& s, int twipsPerPixel = 15);
+// Writes both texts into the `header` row and empties every drawing cache.
+Status saveSettings(TableCursor& c, const DocumentSettings& s);
+// Empties the drawing caches: all records, or those of one page (page <= 0 means all).
+Status clearDrawCaches(TableCursor& c, int page = 0);
+
+// Number in plain decimal form, as the store and the text score write it.
+QString plainNumber(double v);
+
+} // namespace kantorel

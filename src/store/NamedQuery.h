@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/Schema.h"
+
+namespace kantorel {
+
+// Every question the program asks of a document, as a fixed SQL text with
+// parameters. Values are always bound, never pasted into the text.
+enum class Query {
+    MemAll,              // every record
+    MemTop1,             // a cheap cursor used only to append records
+    MemByKey,            // bh = ?1
+    MemByPage,           // p = ?1, in ascending y (drawing order)
+    MemOrderByY,         // all records in ascending y (text score order)
+    MemOrderByPageDesc,  // the highest page first (page count)
+    MemTitles,           // title records: bak contains "BT"
+    MemByLayerAndPage,   // t = ?1 and p = ?2
+    MemPageNumbersOnPage,// page-number records (bak "YM") of page ?1
+    MemPageNumbers,      // every page-number record
+    MemBarCountOnPage,   // the hidden bar-count record (bak "BC") of page ?1
+    MemNotes,            // note records
+    MemNotesOnPage,      // note records of page ?1, in ascending y
+    MemCentreInBox,      // records of page ?5 whose centre lies in x ?1..?2, y ?3..?4
+    HeaderAll,
+    TractAll,
+    TractOrderByT,
+    PlaylistAll,
+    TemplateAll,
+};
+
+// Statements that change many rows at once.
+enum class Statement {
+    ClearAllCaches,       // draw = '' in every record
+    ClearPageCaches,      // draw = '' in the records of page ?1
+    ClearRecordCache,     // draw = '' in record ?1
+    ShiftPagesAfter,      // p = p + 1 where p > ?1
+    ShiftPagesFrom,       // p = p + 1 where p >= ?1
+    DeletePage,           // delete records of page ?1
+    PullPagesAfter,       // p = p - 1 where p > ?1
+    DeleteLayerOnPage,    // delete records where t = ?1 and p = ?2
+    DeleteAllTracks,
+    DeletePageNumbers,    // delete every page-number record
+};
+
+struct QueryDef {
+    Table table;
+    const char* sql;
+    int parameterCount;
+};
+
+const QueryDef& queryDef(Query q);
+const char* statementSql(Statement s);
+int statementParameterCount(Statement s);
+
+} // namespace kantorel

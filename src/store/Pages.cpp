@@ -1,0 +1,14 @@
+#include "store/Pages.h"
+
+#include "store/TableCursor.h"
+
+namespace kantorel {
+
+int pageCount(TableCursor& c)
+{
+    if (!c.query(Query::MemOrderByPageDesc) || c.eof())
+        return 1;
+    return std::max(0, c.integer(u"p")) + 1;
+}
+
+} // namespace kantorel

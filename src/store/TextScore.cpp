@@ -1,0 +1,187 @@
+#include "store/TextScore.h"
+
+#include "store/DocumentSettings.h"
+#include "store/Record.h"
+#include "store/Schema.h"
+#include "store/TableCursor.h"
+
+#include <QHash>
+
+namespace kantorel {
+
+namespace {
+
+struct Key {
+    const char* name;   // the item's key in the text
+    const char* column; // the store column
+};
+
+const Key kHeaderKeys[] = {{"NAME", "name"},     {"JIEPAI", "jiepai"}, {"DIAO", "diao"},
+                           {"SPEED", "speed"},   {"COPYRIGHT", "copyright"}, {"PICW", "picw"},
+                           {"PICH", "pich"},     {"SIGN", "sign"},     {"VER", "ver"}};
+
+const Key kRecordKeys[] = {{"X", "x"},   {"Y", "y"},     {"W", "w"},         {"H", "h"},
+                           {"T", "t"},   {"P", "p"},     {"FN", "fn"},       {"FS", "fs"},
+                           {"FC", "fc"}, {"FB", "fb"},   {"FI", "fi"},       {"BAK", "bak"},
+                           {"EXP", "exp"}, {"NOTE", "note"}, {"ANGLE", "angle"}, {"DATAP", "datap"}};
+
+QString valueText(const QVariant& v, ColumnType type)
+{
+    if (v.isNull())
+        return {};
+    switch (type) {
+    case ColumnType::Boolean:
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case ColumnType::Single:
+    case ColumnType::Number:
+        return plainNumber(v.toDouble());
+    case ColumnType::Int16:
+    case ColumnType::Int32:
+    case ColumnType::Counter:
+        return QString::number(v.toLongLong());
+    default:
+        return v.toString();
+    }
+}
+
+void appendItem(QString& out, const char* key, const QString& value)
+{
+    out += QLatin1String(key);
+    out += QLatin1Char('(');
+    out += value;
+    out += QLatin1String(")=");
+}
+
+// Text-score value of a key converted to the type the key stands for.
+QVariant convertValue(const QString& key, const QString& value)
+{
+    static const QHash<QString, ColumnType> types = {
+        {QStringLiteral("JIEPAI"), ColumnType::Int16}, {QStringLiteral("DIAO"), ColumnType::Int16},
+        {QStringLiteral("SPEED"), ColumnType::Int16},  {QStringLiteral("T"), ColumnType::Int16},
+        {QStringLiteral("P"), ColumnType::Int16},      {QStringLiteral("FS"), ColumnType::Int16},
+        {QStringLiteral("X"), ColumnType::Single},     {QStringLiteral("Y"), ColumnType::Single},
+        {QStringLiteral("W"), ColumnType::Single},     {QStringLiteral("H"), ColumnType::Single},
+        {QStringLiteral("PICW"), ColumnType::Single},  {QStringLiteral("PICH"), ColumnType::Single},
+        {QStringLiteral("FC"), ColumnType::Int32},     {QStringLiteral("FB"), ColumnType::Int32},
+        {QStringLiteral("FI"), ColumnType::Int32},     {QStringLiteral("ANGLE"), ColumnType::Int32},
+    };
+    auto it = types.find(key);
+    if (it == types.end()) {
+        if (key == QLatin1String("EXP") && value.isEmpty())
+            return QStringLiteral("0,");
+        return value;
+    }
+    return toColumnType(*it, value.trimmed().isEmpty() ? QVariant(0) : QVariant(value.trimmed()));
+}
+
+} // namespace
+
+QString DBToTXT(TableCursor& c)
+{
+    QString out;
+    if (c.query(Query::HeaderAll) && !c.eof()) {
+        for (const Key& k : kHeaderKeys) {
+            const Column* col = findColumn(Table::Header, QString::fromUtf8(k.column));
+            appendItem(out, k.name, valueText(c.field(QString::fromUtf8(k.column)), col->type));
+        }
+    }
+    if (c.query(Query::MemOrderByY)) {
+        for (; !c.eof(); c.moveNext()) {
+            for (const Key& k : kRecordKeys) {
+                const QString column = QString::fromUtf8(k.column);
+                const QVariant v = c.field(column);
+                QString text;
+                if (column == QLatin1String("note"))
+                    text = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+                else
+                    text = valueText(v, findColumn(Table::Mem, column)->type);
+                appendItem(out, k.name, text);
+            }
+        }
+    }
+    return out;
+}
+
+TextScoreResult TXTToDB(TableCursor& c, const QString& text, bool templateMode, int currentPage)
+{
+    TextScoreResult result;
+    Database& db = c.database();
+    db.begin();
+    result.status = c.query(Query::MemTop1);
+    if (!result.status) {
+        db.rollback();
+        return result;
+    }
+
+    QHash<QString, QVariant> values;
+    QHash<QString, QString> headerText;
+    bool noteSeen = false;
+    QString pending;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch != QLatin1Char('(')) {
+            pending += ch;
+            continue;
+        }
+        const qsizetype end = text.indexOf(QLatin1String(")="), i + 1);
+        const QString value = text.mid(i + 1, end < 0 ? -1 : end - i - 1);
+        const QString key = pending;
+        pending.clear();
+        i = end < 0 ? n : end + 1;
+
+        bool known = false;
+        for (const Key& k : kHeaderKeys)
+            if (key == QLatin1String(k.name)) {
+                headerText.insert(key, value);
+                known = true;
+            }
+        for (const Key& k : kRecordKeys)
+            if (key == QLatin1String(k.name))
+                known = true;
+        if (!known)
+            continue;
+        values.insert(key, convertValue(key, value));
+        if (key == QLatin1String("NOTE"))
+            noteSeen = true;
+        if (key != QLatin1String("DATAP"))
+            continue;
+
+        const int page = values.value(QStringLiteral("P")).toInt();
+        if (templateMode && page <= 0)
+            continue;
+        c.addNew();
+        for (const Key& k : kRecordKeys) {
+            const QString name = QString::fromUtf8(k.name);
+            if (name == QLatin1String("NOTE") && !noteSeen)
+                continue;
+            if (values.contains(name))
+                c.setField(QString::fromUtf8(k.column), values.value(name));
+        }
+        if (templateMode)
+            c.setField(u"p", currentPage);
+        c.setField(u"draw", QString());
+        if (c.update())
+            ++result.recordsAdded;
+    }
+
+    if (!templateMode) {
+        if (c.query(Query::HeaderAll) && !c.eof()) {
+            c.edit();
+            for (const Key& k : kHeaderKeys) {
+                const QString name = QString::fromUtf8(k.name);
+                if (name == QLatin1String("VER")) {
+                    const QString ver = headerText.value(name);
+                    c.setField(u"ver", ver.isEmpty() ? QStringLiteral("4.0;") : ver);
+                } else if (headerText.contains(name)) {
+                    c.setField(QString::fromUtf8(k.column), convertValue(name, headerText.value(name)));
+                }
+            }
+            result.headerWritten = bool(c.update());
+        }
+    }
+    result.status = db.commit();
+    return result;
+}
+
+} // namespace kantorel

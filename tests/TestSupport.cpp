@@ -1,0 +1,46 @@
+#include "TestSupport.h"
+
+#include "store/BlankDocument.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace kantorel::test {
+
+TempProgramFolder::TempProgramFolder()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    m_folder = ProgramFolder(m_dir.path(), m_dir.path());
+    m_folder.prepare();
+    if (!createBlankDocument(m_folder.blankDocument()))
+        throw std::runtime_error("cannot make the blank document");
+}
+
+QString TempProgramFolder::newDocument(const QString& name) const
+{
+    const QString p = path(name);
+    QFile::remove(p);
+    QFile::copy(m_folder.blankDocument(), p);
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    return p;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+}
+
+} // namespace kantorel::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/ProgramFolder.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kantorel::test {
+
+// A private, writable program folder with a blank document made by our code.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    const ProgramFolder& folder() const { return m_folder; }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    // A new document file (a copy of the blank document) at name.
+    QString newDocument(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    ProgramFolder m_folder;
+};
+
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& data);
+
+} // namespace kantorel::test
