@@ -14,11 +14,16 @@ Status createBlankDocument(const QString& path)
     Status st = db.open(path, true);
     if (!st)
         return st;
-    st = db.execScript(schemaSql());
-    if (!st)
-        return st;
+    // A fresh file that nobody else knows yet: no need to wait for the disk
+    // between statements; the caller copies it into place as a whole.
+    db.exec("pragma synchronous = off");
     db.exec("pragma application_id = 1263684917"); // kApplicationId, "KRM5"
     db.begin();
+    st = db.execScript(schemaSql());
+    if (!st) {
+        db.rollback();
+        return st;
+    }
     DocumentSettings settings;
     settings.deriveMargins(kDefaultPageWidth, kDefaultPageHeight);
     settings.arcToFlatThreshold = 60 * 15;

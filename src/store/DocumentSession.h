@@ -1,0 +1,130 @@
+#pragma once
+
+#include "store/DocumentSettings.h"
+#include "store/ProgramFolder.h"
+#include "store/TableCursor.h"
+#include "store/UiPort.h"
+#include "store/ViewState.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace kantorel {
+
+// The open documents and the current one. The program never edits a user's
+// file in place: every document is a working copy in the work folder, every
+// edit goes there, and only Save and Save As write the user's file.
+class DocumentSession {
+public:
+    using Translate = std::function<QString(const QString& key)>;
+    // Settles a pending edit of the in-place editor; false when the user cancelled.
+    using SettleEdit = std::function<bool()>;
+    // Writes a page picture for Save As with a picture type ("EMF", "BMP", …).
+    using ExportPicture = std::function<Status(const QString& type, const QString& path)>;
+
+    static constexpr int kTabsPerGroup = 5;
+
+    DocumentSession(ProgramFolder folder, UiPort& ui, Translate tr);
+    ~DocumentSession();
+
+    void setSettleEdit(SettleEdit f) { m_settleEdit = std::move(f); }
+    void setExportPicture(ExportPicture f) { m_exportPicture = std::move(f); }
+    // Called after a document was loaded into the view (redraw, page list, …).
+    void setLoaded(std::function<void()> f) { m_loaded = std::move(f); }
+
+    // Start-up: the working copy name before the first document, an empty list,
+    // then the command line: a document path, or a link containing "VTKRM://".
+    void startWithCommandLine(const QString& commandLine);
+
+    // File commands. Each first settles a pending edit.
+    bool newDocument();
+    bool openDocument();                       // asks for a file
+    bool openPath(const QString& path);        // opens a file as an additional document
+    bool save();
+    bool saveAs();
+    bool closeCurrent();
+    bool closeAll();
+    // The window is closing: true when the program may end.
+    bool requestExit();
+    // A command line handed over by a second instance.
+    void handOver(const QString& text, bool windowAvailable);
+
+    void switchTo(int index);
+    Status loaddata(const QString& file);
+
+    // The open-document list.
+    int count() const { return int(m_files.size()); }
+    int currentIndex() const { return m_current; }
+    const QStringList& files() const { return m_files; }
+    const QStringList& workingCopies() const { return m_copies; }
+    const QStringList& viewStates() const { return m_signs; }
+    QString currentPath() const { return m_path; }
+    QString workingCopy() const { return m_workingCopy; }
+    QString untitledText() const { return m_tr(QStringLiteral("UnTitle")); }
+    bool isUntitled() const;
+
+    // Tabs: five slots per group.
+    int tabGroup() const { return m_group; }
+    int lastTabGroup() const { return count() > 0 ? (count() - 1) / kTabsPerGroup : 0; }
+    bool previousTabGroup();
+    bool nextTabGroup();
+    // Document index shown in slot s of the current group, or -1.
+    int tabDocument(int slot) const;
+    QString tabCaption(int slot) const;
+    QString tabToolTip(int slot) const;
+
+    // The current document.
+    bool isModified() const { return m_state.modified; }
+    void setModified(bool on) { m_state.modified = on; }
+    ViewState& viewState() { return m_state; }
+    int currentPage() const { return m_state.page < 0 ? 0 : m_state.page; }
+    void setCurrentPage(int p) { m_state.page = p; }
+    int pageCount() const { return m_pageCount; }
+    QString documentName() const { return m_documentName; }
+    DocumentSettings& settings() { return m_settings; }
+    TableCursor& cursor() { return m_tempdata; }
+    const ProgramFolder& folder() const { return m_folder; }
+
+    // The name Save As proposes: the document name without characters that
+    // cannot stand in a file name.
+    static QString proposedFileName(const QString& documentName);
+    // Save As's type rule: the chosen filter entry gives the type; ".TYPE" is
+    // appended when the upper-cased name does not contain it.
+    static QString savePathForType(const QString& chosen, int filterIndex, QString* type = nullptr);
+
+private:
+    bool settle();
+    void addDocument(const QString& userPath);
+    QString nextWorkingCopy();
+    bool createUntitled();
+    bool writeWorkingCopyTo(const QString& path);
+    bool askToSave(const QString& titleKey);
+    bool settleModifiedDocuments(const QString& titleKey);
+    void storeViewState();
+    bool openChecked(const QString& path, bool convert);
+    void showTr(const QString& captionKey, const QString& textKey, const QString& detail = {});
+
+    ProgramFolder m_folder;
+    UiPort& m_ui;
+    Translate m_tr;
+    SettleEdit m_settleEdit;
+    ExportPicture m_exportPicture;
+    std::function<void()> m_loaded;
+
+    TableCursor m_tempdata;
+    QStringList m_files;   // user paths, or the untitled text
+    QStringList m_copies;  // working copies
+    QStringList m_signs;   // saved view states
+    int m_current = -1;
+    int m_group = 0;
+    int m_counter = 0;     // working copies made in this run
+    QString m_path;        // user path of the current document, empty when untitled
+    QString m_workingCopy;
+    ViewState m_state;
+    DocumentSettings m_settings;
+    QString m_documentName;
+    int m_pageCount = 1;
+};
+
+} // namespace kantorel

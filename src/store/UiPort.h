@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kantorel {
+
+// Every question and message the program's flows put to the user. The editor
+// answers with Qt dialogs; tests answer from a script. Texts arrive already
+// translated.
+class UiPort {
+public:
+    enum class Answer { Yes, No, Cancel, Ok };
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Icon { Information, Warning, Critical, Question };
+
+    struct SaveChoice {
+        QString path;
+        int filterIndex = 0; // entry of the filter list, from 0
+    };
+
+    virtual ~UiPort() = default;
+
+    // A message box with buttons; returns the button pressed.
+    virtual Answer ask(const QString& text, const QString& title, Buttons buttons, Icon icon) = 0;
+    // A plain message box with one OK button.
+    virtual void message(const QString& text, const QString& title, Icon icon) = 0;
+    // The program's message window: a caption and a text.
+    virtual void messageWindow(const QString& caption, const QString& text) = 0;
+    // Common file dialogs; filters are "Label|*.ext|Label|*.ext". Nothing chosen gives nothing.
+    virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;
+    virtual std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& filter,
+                                                     const QString& proposedName, const QString& defaultExtension,
+                                                     int filterIndex) = 0;
+    // The message strip under the page (empty text hides it).
+    virtual void status(const QString& text) { Q_UNUSED(text); }
+};
+
+} // namespace kantorel

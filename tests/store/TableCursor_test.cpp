@@ -1,0 +1,190 @@
+#include "TestSupport.h"
+
+#include "store/Record.h"
+#include "store/TableCursor.h"
+
+#include <gtest/gtest.h>
+
+using namespace kantorel;
+
+namespace {
+
+qint64 addText(TableCursor& c, int page, float y, const QVariant& datap)
+{
+    c.query(Query::MemTop1);
+    c.addNew();
+    c.setField(u"t", 1);
+    c.setField(u"p", page);
+    c.setField(u"y", y);
+    c.setField(u"datap", datap);
+    EXPECT_TRUE(c.update());
+    c.moveLast();
+    return c.key();
+}
+
+} // namespace
+
+TEST(TableCursor, NewRowsGetCountersAndMoveLastStandsOnThem)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    const qint64 a = addText(c, 0, 10, QStringLiteral("a"));
+    const qint64 b = addText(c, 0, 5, QStringLiteral("b"));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    c.query(Query::MemAll);
+    c.moveLast();
+    EXPECT_EQ(c.recordCount(), 2);
+    EXPECT_EQ(c.integer(u"bh"), 2);
+}
+
+TEST(TableCursor, NavigatesAndReportsEndOfFile)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    for (int i = 0; i < 5; ++i)
+        addText(c, 0, float(50 - i * 10), QString::number(i));
+    ASSERT_TRUE(c.query(Query::MemByPage, {0}));
+    // Drawing order is ascending y: the last added (y 10) comes first.
+    EXPECT_EQ(c.text(u"datap"), QStringLiteral("4"));
+    c.move(3);
+    EXPECT_EQ(c.text(u"datap"), QStringLiteral("1"));
+    c.movePrevious();
+    EXPECT_EQ(c.text(u"datap"), QStringLiteral("2"));
+    c.moveLast();
+    c.moveNext();
+    EXPECT_TRUE(c.eof());
+    EXPECT_TRUE(c.field(u"datap").isNull());
+    ASSERT_TRUE(c.query(Query::MemByPage, {7}));
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(c.recordCount(), 0);
+}
+
+TEST(TableCursor, KeepsNullApartFromEmptyText)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    const qint64 nullKey = addText(c, 0, 1, QVariant());
+    const qint64 emptyKey = addText(c, 0, 2, QString(""));
+    c.query(Query::MemByKey, {nullKey});
+    EXPECT_TRUE(c.isNull(u"datap"));
+    c.query(Query::MemByKey, {emptyKey});
+    EXPECT_FALSE(c.isNull(u"datap"));
+    EXPECT_EQ(c.text(u"datap", QStringLiteral("null")), QString());
+}
+
+TEST(TableCursor, ConvertsToTheColumnTypes)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    c.query(Query::MemTop1);
+    c.addNew();
+    c.setField(u"t", 70000);        // 16-bit: clamped
+    c.setField(u"x", 0.1);          // single float
+    c.setField(u"fb", QStringLiteral("True"));
+    c.setField(u"angle", 12.6);
+    ASSERT_TRUE(c.update());
+    c.query(Query::MemAll);
+    EXPECT_EQ(c.integer(u"t"), 32767);
+    EXPECT_EQ(c.field(u"x").toFloat(), 0.1f);
+    EXPECT_TRUE(c.boolean(u"fb"));
+    EXPECT_EQ(c.integer(u"angle"), 13);
+    // The key is the store's: it cannot be written.
+    c.edit();
+    EXPECT_FALSE(c.setField(u"bh", 99));
+}
+
+TEST(TableCursor, EditsDeletesAndKeepsScanning)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    for (int i = 0; i < 4; ++i)
+        addText(c, 0, float(i), QString::number(i));
+    c.query(Query::MemByPage, {0});
+    QStringList seen;
+    for (; !c.eof(); c.moveNext()) {
+        seen << c.text(u"datap");
+        if (c.text(u"datap") == QLatin1String("1"))
+            ASSERT_TRUE(c.deleteCurrent());
+        else if (c.text(u"datap") == QLatin1String("2")) {
+            c.edit();
+            c.setField(u"datap", QStringLiteral("two"));
+            ASSERT_TRUE(c.update());
+        }
+    }
+    EXPECT_EQ(seen, QStringList({"0", "1", "2", "3"}));
+    c.query(Query::MemByPage, {0});
+    QStringList after;
+    for (; !c.eof(); c.moveNext())
+        after << c.text(u"datap");
+    EXPECT_EQ(after, QStringList({"0", "two", "3"}));
+}
+
+TEST(TableCursor, ValuesNeverBecomeSql)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    const QString hostile = QStringLiteral("x' or '1'='1'; drop table mem; --");
+    addText(c, 0, 1, hostile);
+    c.query(Query::MemAll);
+    EXPECT_EQ(c.text(u"datap"), hostile);
+    // A text where a number belongs matches nothing rather than everything.
+    ASSERT_TRUE(c.query(Query::MemByPage, {QStringLiteral("0 or 1=1")}));
+    EXPECT_EQ(c.recordCount(), 0);
+    EXPECT_TRUE(c.query(Query::MemAll));
+    EXPECT_EQ(c.recordCount(), 1);
+}
+
+TEST(TableCursor, AnswersEveryQueryForm)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    auto add = [&](int t, int p, float x, float y, float w, float h, const QString& bak, bool note) {
+        c.query(Query::MemTop1);
+        c.addNew();
+        c.setField(u"t", t);
+        c.setField(u"p", p);
+        c.setField(u"x", x);
+        c.setField(u"y", y);
+        c.setField(u"w", w);
+        c.setField(u"h", h);
+        c.setField(u"bak", bak);
+        c.setField(u"note", note);
+        c.update();
+    };
+    add(0, 0, 0, 0, 100, 100, QStringLiteral("JJ0,BT,title"), false);
+    add(1, 0, 200, 200, 400, 400, QStringLiteral("JJ"), true);
+    add(1, 2, 0, 0, 10, 10, QStringLiteral("BC"), false);
+    add(0, 2, 0, 0, 10, 10, QStringLiteral("YM"), false);
+    struct Case {
+        Query q;
+        QVariantList params;
+        int expected;
+    };
+    const Case cases[] = {
+        {Query::MemTitles, {}, 1},
+        {Query::MemNotes, {}, 1},
+        {Query::MemByLayerAndPage, {1, 0}, 1},
+        {Query::MemPageNumbersOnPage, {2}, 1},
+        {Query::MemBarCountOnPage, {2}, 1},
+        {Query::MemCentreInBox, {250.0, 350.0, 250.0, 350.0, 0}, 1},
+        {Query::MemCentreInBox, {0.0, 100.0, 0.0, 100.0, 0}, 1},
+        {Query::MemCentreInBox, {350.0, 450.0, 250.0, 350.0, 0}, 0},
+        {Query::TractOrderByT, {}, 2},
+        {Query::TemplateAll, {}, 1},
+        {Query::HeaderAll, {}, 1},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(c.query(k.q, k.params));
+        EXPECT_EQ(c.recordCount(), k.expected) << int(k.q);
+    }
+    c.query(Query::MemOrderByPageDesc);
+    EXPECT_EQ(c.integer(u"p"), 2);
+}

@@ -1,0 +1,139 @@
+#include "TestSupport.h"
+
+#include "store/Record.h"
+#include "store/TableCursor.h"
+#include "store/TextScore.h"
+
+#include <gtest/gtest.h>
+
+using namespace kantorel;
+
+namespace {
+
+QList<Record> records(TableCursor& c)
+{
+    QList<Record> out;
+    c.query(Query::MemOrderByY);
+    for (; !c.eof(); c.moveNext())
+        out << readRecord(c);
+    return out;
+}
+
+const QString kTwoRecords = QStringLiteral(
+    "NAME(Song\r\nSub\r\n\r\n\r\n\r\n)=JIEPAI(21)=DIAO(7)=SPEED(96)=COPYRIGHT(me)=PICW(11907)=PICH(16839.9)="
+    "SIGN(1|)=VER(5.2;)="
+    "X(100)=Y(200)=W(3000)=H(600)=T(1)=P(0)=FN(musicsignvtd)=FS(16.7)=FC(255)=FB(-1)=FI(0)=BAK(JJ)=EXP()="
+    "NOTE(True)=ANGLE(0)=DATAP(1 2 3\r\n5 6 7)="
+    "X(100)=Y(900)=W(3000)=H(1200)=T(2)=P(1)=FS(12)=BAK(JJ)=EXP(1,)=NOTE(False)=ANGLE(5)=DATAP(la la)=");
+
+} // namespace
+
+TEST(TextScore, ReadsRecordsCarryingValuesOver)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    TextScoreResult r = TXTToDB(c, kTwoRecords);
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.recordsAdded, 2);
+    const QList<Record> recs = records(c);
+    ASSERT_EQ(recs.size(), 2);
+    EXPECT_EQ(recs[0].datap, QStringLiteral("1 2 3\r\n5 6 7"));
+    EXPECT_EQ(recs[0].fs, 17);               // sizes become whole points
+    EXPECT_TRUE(recs[0].fb);
+    EXPECT_EQ(recs[0].exp, QStringLiteral("0,")); // empty EXP
+    EXPECT_TRUE(recs[0].note);
+    EXPECT_EQ(recs[1].fn, QStringLiteral("musicsignvtd")); // missing FN: the previous record's
+    EXPECT_EQ(recs[1].fc, 255);
+    EXPECT_EQ(recs[1].angle, 5);
+    EXPECT_EQ(recs[1].p, 1);
+    c.query(Query::HeaderAll);
+    EXPECT_EQ(c.integer(u"diao"), 7);
+    EXPECT_EQ(c.integer(u"jiepai"), 21);
+    EXPECT_EQ(c.text(u"copyright"), QStringLiteral("me"));
+    EXPECT_EQ(c.text(u"ver"), QStringLiteral("5.2;"));
+}
+
+TEST(TextScore, ReadingQuirks)
+{
+    struct Case {
+        const char* text;
+        int records;
+        const char* lastDatap;
+        const char* ver;
+    };
+    const Case cases[] = {
+        // ")=" inside a value ends it there; the rest reads as further keys.
+        {"Y(1)=DATAP(a)=b)=", 1, "a", "4.0;"},
+        // A line break between items becomes part of the next key: that item is skipped.
+        {"Y(1)=\r\nDATAP(a)=", 0, nullptr, "4.0;"},
+        {"Y(1)=DATAP(x)=VER(5.1;)=", 1, "x", "5.1;"},
+        // Unknown keys are skipped; an unclosed value runs to the end.
+        {"ZZ(9)=DATAP(open", 1, "open", "4.0;"},
+        {"", 0, nullptr, "4.0;"},
+    };
+    for (const Case& k : cases) {
+        test::TempProgramFolder f;
+        TableCursor c;
+        ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+        TextScoreResult r = TXTToDB(c, QString::fromUtf8(k.text));
+        EXPECT_EQ(r.recordsAdded, k.records) << k.text;
+        if (k.lastDatap) {
+            const QList<Record> recs = records(c);
+            ASSERT_FALSE(recs.isEmpty());
+            EXPECT_EQ(recs.last().datap, QString::fromUtf8(k.lastDatap)) << k.text;
+        }
+        c.query(Query::HeaderAll);
+        EXPECT_EQ(c.text(u"ver"), QString::fromUtf8(k.ver)) << k.text;
+    }
+}
+
+TEST(TextScore, TemplateModeAddsOnlyLaterPagesToTheCurrentPage)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    c.query(Query::HeaderAll);
+    const QString nameBefore = c.text(u"name");
+    TextScoreResult r = TXTToDB(c, kTwoRecords, true, 4);
+    EXPECT_EQ(r.recordsAdded, 1);
+    EXPECT_FALSE(r.headerWritten);
+    const QList<Record> recs = records(c);
+    ASSERT_EQ(recs.size(), 1);
+    EXPECT_EQ(recs[0].p, 4);
+    EXPECT_EQ(recs[0].datap, QStringLiteral("la la"));
+    c.query(Query::HeaderAll);
+    EXPECT_EQ(c.text(u"name"), nameBefore);
+
+    // A template whose records all lie on page 0 adds nothing.
+    EXPECT_EQ(TXTToDB(c, QStringLiteral("P(0)=DATAP(x)=P(0)=DATAP(y)="), true, 1).recordsAdded, 0);
+}
+
+TEST(TextScore, RoundTripKeepsRecordsAndHeader)
+{
+    test::TempProgramFolder f;
+    TableCursor a;
+    ASSERT_TRUE(a.bind(f.newDocument("a.krm")));
+    ASSERT_TRUE(TXTToDB(a, kTwoRecords).status);
+    a.query(Query::MemAll);
+    a.edit();
+    a.setField(u"draw", QStringLiteral("cache"));
+    a.update();
+    const QString text = DBToTXT(a);
+    EXPECT_FALSE(text.contains(QStringLiteral("cache")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("NAME(Song\r\nSub")));
+    EXPECT_TRUE(text.contains(QStringLiteral("FB(-1)=")));
+    EXPECT_TRUE(text.contains(QStringLiteral("NOTE(True)=")));
+
+    TableCursor b;
+    ASSERT_TRUE(b.bind(f.newDocument("b.krm")));
+    ASSERT_TRUE(TXTToDB(b, text).status);
+    EXPECT_EQ(DBToTXT(b), text);
+    const QList<Record> ra = records(a), rb = records(b);
+    ASSERT_EQ(ra.size(), rb.size());
+    for (int i = 0; i < ra.size(); ++i) {
+        EXPECT_EQ(ra[i].datap, rb[i].datap);
+        EXPECT_EQ(ra[i].x, rb[i].x);
+        EXPECT_EQ(rb[i].draw, QString());
+    }
+}
