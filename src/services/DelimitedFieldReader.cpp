@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace kantorel {
+
 namespace {
 
 bool isLineEnd(QChar c)
@@ -102,3 +104,5 @@ QString DelimitedFieldReader::formatField(const QString& field)
         || (!field.isEmpty() && (isBlank(field.front()) || isBlank(field.back())));
     return needsQuotes ? u'"' + field + u'"' : field;
 }
+
+} // namespace kantorel

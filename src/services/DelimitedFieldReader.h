@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kantorel {
+
 // The field format shared by the language file and the recent-document list:
 // a field ends at a comma or at the end of a line, a field enclosed in double
 // quotes may contain commas, and blank fields are skipped. Files are UTF-8; a
@@ -35,3 +37,5 @@ public:
     // ends with a space or tab (which an unquoted field would lose).
     static QString formatField(const QString& field);
 };
+
+} // namespace kantorel

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+namespace kantorel {
+
 namespace InterfaceFont {
 
 QString check(const QString& name, const QString& installedFamilies, const QString& messageFont)
@@ -23,3 +25,5 @@ QString joinFamilies(const QStringList& families)
 }
 
 } // namespace InterfaceFont
+
+} // namespace kantorel

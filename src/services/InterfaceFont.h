@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kantorel {
+
 // The interface fonts named by the language file ("SysFont", "TitleFont",
 // "StyleFont"). A name the machine does not have would leave controls in an
 // arbitrary substitute, so it is replaced by the system's message font.
@@ -22,3 +24,5 @@ QString checkInstalled(const QString& name);
 QString joinFamilies(const QStringList& families);
 
 } // namespace InterfaceFont
+
+} // namespace kantorel

@@ -1,5 +1,7 @@
 #include "services/InterfaceKeys.h"
 
+namespace kantorel {
+
 namespace InterfaceKeys {
 
 namespace {
@@ -58,3 +60,5 @@ QStringList keyboardModeKeys()
 }
 
 } // namespace InterfaceKeys
+
+} // namespace kantorel

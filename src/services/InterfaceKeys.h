@@ -5,6 +5,8 @@
 
 #include <span>
 
+namespace kantorel {
+
 // Language keys of the main window's fixed lists and tooltips. Kept as data so
 // that the window and the translation tests read the same table.
 namespace InterfaceKeys {
@@ -39,3 +41,5 @@ QStringList keyboardModeKeys();
 inline constexpr char kUntitledKey[] = "UnTitle";
 
 } // namespace InterfaceKeys
+
+} // namespace kantorel

@@ -2,6 +2,8 @@
 
 #include "services/DelimitedFieldReader.h"
 
+namespace kantorel {
+
 Language::Table Language::tableFor(QStringView key)
 {
     const QStringView prefix = key.left(4);
@@ -112,3 +114,5 @@ QString Language::fillPlaceholders(const QString& text, const Values& values)
     result += QStringView(text).mid(i);
     return result;
 }
+
+} // namespace kantorel

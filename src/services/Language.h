@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace kantorel {
+
 // The texts of the current language. Every text the program shows is written
 // as a language key and resolved here; a key the language file lacks is shown
 // as the key itself, so a missing or broken file never hides a control.
@@ -56,3 +58,5 @@ public:
 private:
     std::array<QString, TableCount> m_tables;
 };
+
+} // namespace kantorel

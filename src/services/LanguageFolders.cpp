@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace kantorel {
+
 namespace LanguageFolders {
 
 namespace {
@@ -59,3 +61,5 @@ bool choose(const QString& langDir, const QString& folderName, const QString& ta
 }
 
 } // namespace LanguageFolders
+
+} // namespace kantorel

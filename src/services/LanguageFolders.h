@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace kantorel {
+
 // The languages the user can switch to: every subfolder of the program
 // folder's "lang" folder that holds a language.ini. Choosing one copies its
 // file over the program folder's language.ini, which is the only copy the
@@ -30,3 +32,5 @@ bool choose(const QString& langDir, const QString& folderName, const QString& ta
             QString* error = nullptr);
 
 } // namespace LanguageFolders
+
+} // namespace kantorel

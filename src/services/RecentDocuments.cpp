@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace kantorel {
+
 namespace {
 
 bool fileExists(const QString& path)
@@ -105,3 +107,5 @@ QString RecentDocuments::linkCaption(const QString& path)
     const QString name = QFileInfo(path).fileName();
     return name.left(qMax<qsizetype>(0, name.size() - 4));
 }
+
+} // namespace kantorel

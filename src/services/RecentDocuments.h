@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kantorel {
+
 // The recently used documents: read from the recent-document file at start-up
 // (most recent first), offered by the File menu and the start dialog, and
 // written back when the main window closes.
@@ -52,3 +54,5 @@ public:
 private:
     QStringList m_paths;
 };
+
+} // namespace kantorel

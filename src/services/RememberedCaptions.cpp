@@ -2,6 +2,8 @@
 
 #include "services/Language.h"
 
+namespace kantorel {
+
 QStringList RememberedCaptions::retranslate(const Language& language, const QStringList& shown) const
 {
     QStringList result = shown;
@@ -13,3 +15,5 @@ QStringList RememberedCaptions::retranslate(const Language& language, const QStr
     }
     return result;
 }
+
+} // namespace kantorel

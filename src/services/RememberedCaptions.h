@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kantorel {
+
 class Language;
 
 // The main window's captions as they stood before the first translation. They
@@ -27,3 +29,5 @@ public:
 private:
     QStringList m_captions;
 };
+
+} // namespace kantorel

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace kantorel {
+
 ShortcutKeys::ShortcutKeys()
 {
     resetAll();
@@ -116,3 +118,5 @@ bool ShortcutKeys::fromBytes(const QByteArray& bytes)
         m_entries[code] = qFromLittleEndian<std::int16_t>(bytes.constData() + 2 * code);
     return true;
 }
+
+} // namespace kantorel

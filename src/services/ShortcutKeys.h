@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kantorel {
+
 // Single-letter shortcuts that insert palette symbols. Entry k belongs to the
 // key whose code (the upper-case letter's character code) is k; 0 or -1 means
 // no shortcut, a positive n inserts palette symbol n - 1. The table is kept in
@@ -66,3 +68,5 @@ private:
 
     std::array<std::int16_t, kEntries> m_entries{};
 };
+
+} // namespace kantorel

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 struct ParseCase
@@ -82,3 +83,4 @@ TEST(DelimitedFieldReader, FieldsTheFormatCannotHoldAreRecognised)
 }
 
 } // namespace
+} // namespace kantorel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 struct FontCase
@@ -42,3 +43,4 @@ TEST(InterfaceFont, CheckInstalledNeverGivesAnEmptyName)
 }
 
 } // namespace
+} // namespace kantorel

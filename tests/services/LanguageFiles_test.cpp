@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 const char* const kLanguages[] = {"zh_CN", "en"};
@@ -104,3 +105,4 @@ TEST(LanguageFiles, ListTextsSplitIntoTheirParts)
 }
 
 } // namespace
+} // namespace kantorel

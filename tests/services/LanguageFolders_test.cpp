@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -75,3 +76,4 @@ TEST_F(LanguageFoldersTest, RefusedChoiceLeavesTheProgramCopy)
 }
 
 } // namespace
+} // namespace kantorel

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 Language languageFrom(const char* text)
@@ -163,3 +164,4 @@ TEST(Language, TextLooksUpAndFills)
 }
 
 } // namespace
+} // namespace kantorel

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 const QString kUntitled = QString::fromUtf8("未命名");
@@ -184,3 +185,4 @@ TEST(RecentDocuments, LinkCaptionDropsTheExtension)
 }
 
 } // namespace
+} // namespace kantorel

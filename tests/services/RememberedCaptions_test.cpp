@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 TEST(RememberedCaptions, SwitchingTwiceTranslatesFromTheInitialCaptions)
@@ -64,3 +65,4 @@ TEST(InterfaceKeys, ToolTipTablesFollowTheButtonIndexes)
 }
 
 } // namespace
+} // namespace kantorel

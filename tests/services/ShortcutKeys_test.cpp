@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kantorel {
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -154,3 +155,4 @@ TEST(ShortcutKeys, LongerFileContributesItsFirst802Bytes)
 }
 
 } // namespace
+} // namespace kantorel
