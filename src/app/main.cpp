@@ -1,10 +1,102 @@
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+
+#include "services/Language.h"
+#include "services/ShortcutKeys.h"
+#include "store/BlankDocument.h"
+#include "store/ProgramFolder.h"
+#include "store/Startup.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace kantorel;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Kantorel"));
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Kantorel"));
+    QApplication::setOrganizationName(QStringLiteral("Kantorel"));
+
+    const ProgramFolder folder = ProgramFolder::detect(QCoreApplication::applicationDirPath());
+    const QStringList args = app.arguments().mid(1);
+    QString commandLine = args.join(QLatin1Char(' '));
+    // The running editor has another working folder: hand it a full path.
+    if (!commandLine.isEmpty() && !commandLine.contains(QStringLiteral("VTKRM://"), Qt::CaseInsensitive))
+        commandLine = QFileInfo(commandLine).absoluteFilePath();
+
+    Language language;
+    ShortcutKeys keys;
+    SingleInstance instance;
+    std::unique_ptr<MainWindow> window;
+    bool handedOver = false;
+
+    const std::vector<StartupStep> steps = {
+        {StartupStage::RememberMenus, [] { return std::optional<StageFailure>(); }},
+        {StartupStage::ChooseLanguage,
+         [&]() -> std::optional<StageFailure> {
+             if (!folder.prepare())
+                 return StageFailure{QStringLiteral("cannot create %1").arg(folder.dataDir()), 75};
+             // Without a language file the shipped default language is taken.
+             if (!QFileInfo::exists(folder.languageFile()))
+                 QFile::copy(folder.languagesFolder() + QStringLiteral("/zh_CN/language.ini"), folder.languageFile());
+             language.load(folder.languageFile());
+             return std::nullopt;
+         }},
+        {StartupStage::WorkFolder,
+         [&]() -> std::optional<StageFailure> {
+             if (!QDir().mkpath(folder.workFolder()))
+                 return StageFailure{QStringLiteral("cannot create %1").arg(folder.workFolder()), 75};
+             if (!QFileInfo::exists(folder.blankDocument()) && !createBlankDocument(folder.blankDocument()))
+                 return StageFailure{QStringLiteral("cannot create %1").arg(folder.blankDocument()), 53};
+             return std::nullopt;
+         }},
+        {StartupStage::InstanceCheck,
+         [&]() -> std::optional<StageFailure> {
+             if (instance.handOverToRunning(commandLine))
+                 handedOver = true;
+             else
+                 instance.listen();
+             return std::nullopt;
+         }},
+        {StartupStage::Parameters,
+         [&]() -> std::optional<StageFailure> {
+             if (handedOver)
+                 return std::nullopt;
+             keys.load(folder.shortcutFile());
+             window = std::make_unique<MainWindow>(folder, language);
+             return std::nullopt;
+         }},
+        {StartupStage::DefaultFonts, [] { return std::optional<StageFailure>(); }},
+        {StartupStage::CommandLine,
+         [&]() -> std::optional<StageFailure> {
+             if (!handedOver)
+                 window->start(commandLine);
+             return std::nullopt;
+         }},
+    };
+    if (auto failure = runStartup(steps, language.lookup(QStringLiteral("Err_MissingFiles")))) {
+        QMessageBox::critical(nullptr, language.lookup(QStringLiteral("Msg_Tips")), *failure);
+        return 1;
+    }
+    if (handedOver)
+        return 0;
+
+    QObject::connect(&instance, &SingleInstance::received, window.get(), &MainWindow::handOver);
+    window->show();
+    // For documentation and checks: grab the window once it has settled, then end.
+    const QString shot = qEnvironmentVariable("KANTOREL_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        QTimer::singleShot(1500, window.get(), [&] {
+            window->grab().save(shot);
+            window->session().requestExit();
+            QCoreApplication::exit(0);
+        });
+    }
+    const int rc = app.exec();
+    keys.save(folder.shortcutFile());
+    return rc;
 }

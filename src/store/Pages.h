@@ -1,5 +1,9 @@
 #pragma once
 
+#include "store/Record.h"
+
+#include <QList>
+
 namespace kantorel {
 
 class TableCursor;
@@ -7,5 +11,8 @@ class TableCursor;
 // A document has no page table: the number of pages is one more than the
 // highest page index any record carries (one page when there is no record).
 int pageCount(TableCursor& c);
+
+// The records of a page in drawing order (ascending top edge).
+QList<Record> pageRecords(TableCursor& c, int page);
 
 } // namespace kantorel

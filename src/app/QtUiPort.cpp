@@ -1,0 +1,119 @@
+#include "app/QtUiPort.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace kantorel {
+
+namespace {
+
+QMessageBox::Icon qtIcon(UiPort::Icon icon)
+{
+    switch (icon) {
+    case UiPort::Icon::Information: return QMessageBox::Information;
+    case UiPort::Icon::Warning: return QMessageBox::Warning;
+    case UiPort::Icon::Critical: return QMessageBox::Critical;
+    case UiPort::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Language texts end lines with CR LF; message boxes want plain line feeds.
+QString plainLines(QString s)
+{
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+} // namespace
+
+UiPort::Answer QtUiPort::ask(const QString& text, const QString& title, Buttons buttons, Icon icon)
+{
+    QMessageBox box(qtIcon(icon), title, plainLines(text), QMessageBox::NoButton, m_parent);
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+void QtUiPort::message(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox box(qtIcon(icon), title, plainLines(text), QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+void QtUiPort::messageWindow(const QString& caption, const QString& text)
+{
+    message(text, caption, Icon::Information);
+}
+
+QStringList QtUiPort::nameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        // The label already shows the pattern, e.g. "Kantorel(*.krm)"; Qt takes the
+        // pattern from the parentheses, so make sure it is the one of the entry.
+        if (!label.contains(QLatin1Char('(')))
+            label += QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        else
+            label = label.left(label.indexOf(QLatin1Char('('))) + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        out << label;
+    }
+    return out;
+}
+
+std::optional<QString> QtUiPort::chooseOpenFile(const QString& title, const QString& filter)
+{
+    QFileDialog dlg(m_parent, title);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(nameFilters(filter));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
+}
+
+std::optional<UiPort::SaveChoice> QtUiPort::chooseSaveFile(const QString& title, const QString& filter,
+                                                          const QString& proposedName, const QString& defaultExtension,
+                                                          int filterIndex)
+{
+    QFileDialog dlg(m_parent, title);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    // The program asks about overwriting itself, after it has settled the name.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = nameFilters(filter);
+    dlg.setNameFilters(filters);
+    if (filterIndex >= 0 && filterIndex < filters.size())
+        dlg.selectNameFilter(filters[filterIndex]);
+    dlg.selectFile(proposedName);
+    Q_UNUSED(defaultExtension); // the type rule appends the extension
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return SaveChoice{dlg.selectedFiles().first(), int(filters.indexOf(dlg.selectedNameFilter()))};
+}
+
+void QtUiPort::status(const QString& text)
+{
+    if (!m_statusBar)
+        return;
+    if (text.isEmpty())
+        m_statusBar->clearMessage();
+    else
+        m_statusBar->showMessage(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace kantorel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/UiPort.h"
+
+class QWidget;
+class QStatusBar;
+
+namespace kantorel {
+
+// The program's questions as Qt dialogs.
+class QtUiPort : public UiPort {
+public:
+    explicit QtUiPort(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+    void setStatusBar(QStatusBar* bar) { m_statusBar = bar; }
+
+    Answer ask(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+    void message(const QString& text, const QString& title, Icon icon) override;
+    void messageWindow(const QString& caption, const QString& text) override;
+    std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+    std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& filter, const QString& proposedName,
+                                             const QString& defaultExtension, int filterIndex) override;
+    void status(const QString& text) override;
+
+    // "Label|*.ext|Label|*.ext" as Qt's name filters.
+    static QStringList nameFilters(const QString& filter);
+
+private:
+    QWidget* m_parent = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+};
+
+} // namespace kantorel
