@@ -3,6 +3,7 @@
 
 #include "store/Database.h"
 #include "store/DocumentSession.h"
+#include "store/Record.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,4 +317,31 @@ TEST(DocumentSession, CommandsStopWhenThePendingEditIsNotSettled)
     allow = true;
     EXPECT_TRUE(f.session.newDocument());
     EXPECT_EQ(f.session.count(), 2);
+}
+
+TEST(DocumentSession, NullColumnsReadAsDefaults)
+{
+    Fixture f;
+    f.session.startWithCommandLine(QString());
+    const QString doc = f.folder.newDocument("nulls.krm");
+    {
+        Database db;
+        db.open(doc);
+        db.exec("update header set name = null, sign = null, ver = null, picw = null, pich = null,"
+                " copyright = null, diao = null, jiepai = null, speed = null");
+        db.exec("insert into mem (t) values (null)");
+    }
+    ASSERT_TRUE(f.session.openPath(doc));
+    EXPECT_EQ(f.session.count(), 2);
+    EXPECT_EQ(f.session.documentName(), QString());
+    const DocumentSettings defaults;
+    EXPECT_EQ(f.session.settings().writeSign(), defaults.writeSign());
+    EXPECT_EQ(f.session.pageCount(), 1);
+    TableCursor& c = f.session.cursor();
+    c.query(Query::MemAll);
+    ASSERT_FALSE(c.eof());
+    const Record r = readRecord(c);
+    EXPECT_EQ(r.exp, QStringLiteral("0,,,,,,,,,"));
+    EXPECT_EQ(r.bak, QStringLiteral("JJ"));
+    EXPECT_EQ(r.datap, QString());
 }
