@@ -23,6 +23,8 @@ struct Command {
 
 // The document commands: new, info, export-text, import-text, convert, make-blank.
 void addDocumentCommands(QList<Command>& commands);
+// The drawing commands: render, display-list.
+void addRenderCommands(QList<Command>& commands);
 
 // Value of "--name value" in args, or empty; removes both from args.
 QString takeOption(QStringList& args, const QString& name);

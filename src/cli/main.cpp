@@ -34,6 +34,7 @@ int main(int argc, char** argv)
 
     QList<Command> commands;
     addDocumentCommands(commands);
+    addRenderCommands(commands);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

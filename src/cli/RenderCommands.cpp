@@ -1,0 +1,161 @@
+#include "cli/CliCommand.h"
+
+#include "notation/Primitives.h"
+#include "store/DocumentFile.h"
+#include "store/DocumentSettings.h"
+#include "store/Pages.h"
+#include "store/Record.h"
+#include "store/TableCursor.h"
+#include "view/DefaultRecordRenderer.h"
+#include "view/DrawingSurface.h"
+#include "view/PageDrawing.h"
+#include "view/ProgramFonts.h"
+#include "view/TextMeasure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+
+namespace kantorel::cli {
+
+namespace {
+
+// A document drawn from a private working copy: the user's file is copied
+// first and never written.
+struct WorkingDocument {
+    QTemporaryDir dir;
+    TableCursor cursor;
+    DocumentSettings settings;
+    DrawingSurface piczoom;
+    Primitives primitives;
+    DefaultRecordRenderer renderer;
+    std::unique_ptr<PageDrawing> drawing;
+
+    Outcome open(const QString& path)
+    {
+        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+        if (!dir.isValid())
+            return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
+        Status st = checkDocumentFile(path);
+        if (!st)
+            return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
+        const QString copy = dir.filePath(QStringLiteral("work.krm"));
+        if (!QFile::copy(path, copy))
+            return Outcome::fail(QStringLiteral("%1: cannot make a working copy").arg(path));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        if (!(st = cursor.bind(copy)))
+            return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
+        if (!(st = loadSettings(cursor, settings, piczoom.twipsPerPixelX())))
+            return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
+        drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
+        return Outcome::ok();
+    }
+};
+
+// "--page N" (counted from 1) as a page index, checked against the document.
+bool pageIndex(const QString& option, TableCursor& c, int& page, QString& why)
+{
+    const int pages = pageCount(c);
+    bool ok = true;
+    const int n = option.isEmpty() ? 1 : option.toInt(&ok);
+    if (!ok || n < 1 || n > pages) {
+        why = QStringLiteral("page %1 does not exist (the document has %2 page(s))").arg(option).arg(pages);
+        return false;
+    }
+    page = n - 1;
+    return true;
+}
+
+Outcome cmdRender(const QStringList& a)
+{
+    QStringList args = a;
+    const QString pageOption = takeOption(args, QStringLiteral("--page"));
+    const QString zoomOption = takeOption(args, QStringLiteral("--zoom"));
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    if (args.size() != 1 || out.isEmpty())
+        return Outcome::fail(QStringLiteral("expects a document and --out PAGE.png"));
+    double zoom = 1;
+    if (!zoomOption.isEmpty()) {
+        bool ok = false;
+        zoom = zoomOption.toDouble(&ok);
+        if (!ok || zoom <= 0 || zoom > 8)
+            return Outcome::fail(QStringLiteral("--zoom expects a factor above 0 and at most 8"));
+    }
+    WorkingDocument doc;
+    Outcome o = doc.open(args[0]);
+    if (o.code)
+        return o;
+    int page = 0;
+    QString why;
+    if (!pageIndex(pageOption, doc.cursor, page, why))
+        return Outcome::fail(why);
+    PageDrawOptions options = PageDrawOptions::forDocument(doc.cursor, doc.settings, page);
+    options.zoom = zoom;
+    const PageDrawResult r = doc.drawing->printdata(options);
+    if (!r.status)
+        return Outcome::fail(r.status.message);
+    QImageWriter writer(out);
+    if (!writer.write(doc.piczoom.image()))
+        return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    return Outcome::ok(QStringLiteral("page %1: %2 x %3 pixels, %4 record(s) laid out, %5 from the cache, "
+                                      "bars %6 to %7, written to %8\n")
+                           .arg(page + 1)
+                           .arg(doc.piczoom.pixelSize().width())
+                           .arg(doc.piczoom.pixelSize().height())
+                           .arg(r.rendered)
+                           .arg(r.replayed)
+                           .arg(r.firstBar)
+                           .arg(r.firstBar + r.barCount - 1)
+                           .arg(out));
+}
+
+Outcome cmdDisplayList(const QStringList& a)
+{
+    QStringList args = a;
+    const QString pageOption = takeOption(args, QStringLiteral("--page"));
+    if (args.size() != 1)
+        return Outcome::fail(QStringLiteral("expects a document"));
+    WorkingDocument doc;
+    Outcome o = doc.open(args[0]);
+    if (o.code)
+        return o;
+    int page = 0;
+    QString why;
+    if (!pageIndex(pageOption, doc.cursor, page, why))
+        return Outcome::fail(why);
+    // Drawing the page lays out and caches every record that has no cache.
+    const PageDrawResult r = doc.drawing->printdata(PageDrawOptions::forDocument(doc.cursor, doc.settings, page));
+    if (!r.status)
+        return Outcome::fail(r.status.message);
+    QString text;
+    QTextStream ts(&text);
+    for (const Record& rec : pageRecords(doc.cursor, page)) {
+        if (recordKind(rec) == RecordKind::BarCount)
+            continue;
+        ts << "record " << rec.bh << " (" << recordKindName(recordKind(rec)) << ", layer " << rec.t << ")";
+        if (rec.draw.isEmpty()) {
+            ts << ": no display list\n";
+            continue;
+        }
+        ts << ":\n";
+        for (const QString& item : rec.draw.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            ts << "  " << item << '\n';
+    }
+    ts.flush();
+    return Outcome::ok(text);
+}
+
+} // namespace
+
+void addRenderCommands(QList<Command>& commands)
+{
+    commands.append({"render", "FILE.krm [--page N] [--zoom Z] --out PAGE.png", cmdRender});
+    commands.append({"display-list", "FILE.krm [--page N]", cmdDisplayList});
+}
+
+} // namespace kantorel::cli

@@ -1,0 +1,66 @@
+#include "notation/DisplayList.h"
+
+#include <QLocale>
+
+namespace kantorel {
+
+namespace displaylist {
+
+QString number(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0"); // no "-0"
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+double toNumber(QStringView field)
+{
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+QList<QStringList> items(const QString& list)
+{
+    QList<QStringList> out;
+    for (QStringView item : QStringView(list).split(kItemEnd)) {
+        if (item.isEmpty())
+            continue;
+        QStringList fields;
+        for (QStringView f : item.split(kFieldSeparator))
+            fields.append(f.toString());
+        out.append(fields);
+    }
+    return out;
+}
+
+} // namespace displaylist
+
+void DisplayListBuffer::write(QStringView part)
+{
+    const qsizetype room = m_limit - m_text.size();
+    if (room <= 0)
+        return;
+    m_text.append(part.left(room));
+}
+
+void DisplayListBuffer::append(QStringView kind, std::initializer_list<QString> fields)
+{
+    if (m_text.capacity() < m_limit && m_text.isEmpty())
+        m_text.reserve(std::min<qsizetype>(m_limit, 65536));
+    write(kind);
+    for (const QString& f : fields) {
+        write(displaylist::kFieldSeparator);
+        write(f);
+    }
+    write(displaylist::kItemEnd);
+}
+
+QString DisplayListBuffer::take()
+{
+    QString out(m_text.constData(), m_text.size());
+    m_text.truncate(0);
+    return out;
+}
+
+} // namespace kantorel

@@ -1,0 +1,86 @@
+#include "notation/PrimitiveText.h"
+
+#include "notation/FontMetrics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cmath>
+
+namespace kantorel::primitivetext {
+
+namespace {
+
+// Outlines and extents are taken at a large pixel size and scaled, so that the
+// fractional em is kept exactly and no hinting of a small size creeps in.
+constexpr int kReferencePixels = 1000;
+
+QFont referenceFont(const TextRun& run)
+{
+    QFont f(run.family);
+    f.setPixelSize(kReferencePixels);
+    f.setBold(run.bold);
+    f.setItalic(run.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+} // namespace
+
+int wholeSize(double size)
+{
+    const int s = notation::wholeFontSize(size);
+    return s < 1 ? 1 : s;
+}
+
+double emPixels(double size) { return wholeSize(size) * 1.3; }
+
+double originOffset(double size)
+{
+    return 0.38 * notation::fontW(wholeSize(size));
+}
+
+TextRun run(const QString& text, const QString& family, double size, int style)
+{
+    TextRun r;
+    r.text = text;
+    r.family = family;
+    r.emPixels = emPixels(size);
+    r.bold = style & 1;
+    r.italic = style & 2;
+    return r;
+}
+
+QFont fontFor(const TextRun& run, double deviceDpi)
+{
+    QFont f(run.family);
+    f.setPointSizeF(run.emPixels * 72.0 / (deviceDpi > 0 ? deviceDpi : 96));
+    f.setBold(run.bold);
+    f.setItalic(run.italic);
+    return f;
+}
+
+QPainterPath outline(const TextRun& run)
+{
+    const QFont f = referenceFont(run);
+    QFontMetricsF fm(f);
+    QPainterPath path;
+    path.addText(QPointF(0, fm.ascent()), f, run.text);
+    const double k = run.emPixels / kReferencePixels;
+    return QTransform::fromScale(k, k).map(path);
+}
+
+QSizeF extent(const TextRun& run)
+{
+    QFontMetricsF fm(referenceFont(run));
+    const double k = run.emPixels / kReferencePixels;
+    return {fm.horizontalAdvance(run.text) * k, fm.height() * k};
+}
+
+double ascent(const TextRun& run)
+{
+    QFontMetricsF fm(referenceFont(run));
+    return fm.ascent() * run.emPixels / kReferencePixels;
+}
+
+} // namespace kantorel::primitivetext

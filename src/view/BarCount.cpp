@@ -1,0 +1,113 @@
+#include "view/BarCount.h"
+
+#include "store/Record.h"
+#include "store/TableCursor.h"
+
+#include <QStringList>
+
+namespace kantorel {
+
+namespace {
+
+// The fields of a bar-count record's text; missing fields read as empty.
+QStringList barCountFields(const QString& datap)
+{
+    return (datap + QStringLiteral(",,,")).split(QLatin1Char(','));
+}
+
+int storedCount(const QString& datap)
+{
+    return barCountFields(datap).at(0).trimmed().toInt();
+}
+
+} // namespace
+
+int GetPageBar(TableCursor& c, int page, const RecordBarCounter& count)
+{
+    if (!count || !c.query(Query::MemNotesOnPage, {page}))
+        return 0;
+    // Read first: the counter may use the cursor.
+    QList<QPair<QString, QString>> texts;
+    for (c.moveFirst(); !c.eof(); c.moveNext()) {
+        if (c.text(u"bak") == QLatin1String("BC"))
+            continue;
+        texts.append({c.text(u"datap"), c.text(u"exp", QStringLiteral("0,"))});
+    }
+    int bars = 0;
+    for (const auto& [text, exp] : texts)
+        bars += count(text, exp.isEmpty() ? QStringLiteral("0,") : exp);
+    return bars;
+}
+
+int GetCurBars(TableCursor& c, int page, BarNumberFont& font)
+{
+    int bars = 0;
+    for (int p = 0; p < page; ++p) {
+        if (!c.query(Query::MemBarCountOnPage, {p}))
+            return bars;
+        for (c.moveFirst(); !c.eof(); c.moveNext())
+            bars += storedCount(c.text(u"datap"));
+    }
+    if (c.query(Query::MemBarCountOnPage, {page}) && !c.eof()) {
+        c.moveFirst();
+        font.font = c.text(u"fn");
+        font.size = c.number(u"fs");
+        font.border = barCountFields(c.text(u"datap")).at(2).trimmed() == QLatin1String("1");
+    }
+    return bars;
+}
+
+Status UpdatePageBar(TableCursor& c, int page, int count, const BarNumberFont& font, const QString& sysFont)
+{
+    const QString face = font.font.isEmpty() ? sysFont : font.font;
+    const double size = font.size > 0 ? font.size : 8;
+    const QString border = font.border ? QStringLiteral("1") : QStringLiteral("0");
+    Status st = c.query(Query::MemBarCountOnPage, {page});
+    if (!st)
+        return st;
+    if (c.eof()) {
+        Record r;
+        r.t = 1;
+        r.p = page;
+        r.bak = QStringLiteral("BC");
+        r.fn = face;
+        r.fs = size;
+        r.datap = QStringLiteral("%1,-1,%2,").arg(count).arg(border);
+        if (!(st = c.addNew()))
+            return st;
+        writeRecordFields(c, r);
+        return c.update();
+    }
+    c.moveFirst();
+    const QStringList fields = barCountFields(c.text(u"datap"));
+    const QString kept = count == -1 ? fields.at(0) : QString::number(count);
+    if (!(st = c.edit()))
+        return st;
+    c.setField(u"fn", face);
+    c.setField(u"fs", size);
+    c.setField(u"datap", QStringLiteral("%1,%2,%3,").arg(kept, fields.at(1), border));
+    return c.update();
+}
+
+Status CountBar(TableCursor& c, int pageCount, const RecordBarCounter& count, const BarNumberFont& font,
+                const QString& sysFont)
+{
+    for (int page = 0; page < pageCount; ++page) {
+        Status st = c.query(Query::MemBarCountOnPage, {page});
+        if (!st)
+            return st;
+        for (c.moveFirst(); !c.eof();) {
+            if (c.integer(u"t") == 1) {
+                if (!(st = c.deleteCurrent()))
+                    return st;
+            }
+            c.moveNext();
+        }
+        st = UpdatePageBar(c, page, GetPageBar(c, page, count), font, sysFont);
+        if (!st)
+            return st;
+    }
+    return Status::success();
+}
+
+} // namespace kantorel

@@ -1,0 +1,190 @@
+#include "view/PageDrawing.h"
+
+#include "notation/Primitives.h"
+#include "store/DocumentSettings.h"
+#include "store/Pages.h"
+#include "store/Record.h"
+#include "store/TableCursor.h"
+#include "view/DrawingSurface.h"
+#include "view/RecordRenderer.h"
+
+#include <cmath>
+
+namespace kantorel {
+
+PageDrawOptions PageDrawOptions::forDocument(TableCursor& c, const DocumentSettings& settings, int page)
+{
+    PageDrawOptions o;
+    o.page = page;
+    if (c.query(Query::HeaderAll) && !c.eof()) {
+        c.moveFirst();
+        o.pageWidth = c.number(u"picw", o.pageWidth);
+        o.pageHeight = c.number(u"pich", o.pageHeight);
+    }
+    DocumentSettings s = settings;
+    if (s.marginRight <= s.marginLeft || s.marginBottom <= s.marginTop)
+        s.deriveMargins(o.pageWidth, o.pageHeight);
+    o.marginLeft = s.marginLeft;
+    o.marginTop = s.marginTop;
+    o.marginRight = s.marginRight;
+    o.marginBottom = s.marginBottom;
+    o.showFrame = s.showFrame;
+    return o;
+}
+
+PageDrawing::PageDrawing(TableCursor& cursor, DrawingSurface& piczoom, Primitives& primitives,
+                         RecordRenderer& renderer, const DocumentSettings& settings)
+    : m_cursor(cursor), m_piczoom(piczoom), m_primitives(primitives), m_renderer(renderer), m_settings(settings)
+{
+    m_barFont.font = settings.barNumberFont;
+    m_barFont.size = settings.barNumberFontSize > 0 ? settings.barNumberFontSize : 8;
+}
+
+void PageDrawing::prepareCanvas(const PageDrawOptions& o)
+{
+    DrawingSurface& s = m_piczoom;
+    s.setSize(o.pageWidth * o.zoom, o.pageHeight * o.zoom);
+    s.clear();
+    const double width = s.scaleWidth(), height = s.scaleHeight();
+    const double saved = s.drawWidth;
+    s.drawWidth = 1;
+    if (o.showGrid) {
+        const double dx = o.gridX * o.zoom, dy = o.gridY * o.zoom;
+        if (dx > 0)
+            for (double x = 0; x <= width; x += dx)
+                s.line(x, 0, x, height, kGridColour);
+        if (dy > 0)
+            for (double y = 0; y <= height; y += dy)
+                s.line(0, y, width, y, kGridColour);
+    }
+    if (o.showFrame) {
+        // One pixel outside the margins.
+        const double px = s.twipsPerPixelX(), py = s.twipsPerPixelY();
+        s.line(o.marginLeft * o.zoom - px, o.marginTop * o.zoom - py, o.marginRight * o.zoom + px,
+               o.marginBottom * o.zoom + py, kMarginFrameColour, DrawingSurface::LineKind::Box);
+    }
+    s.drawWidth = saved;
+}
+
+Status PageDrawing::storeCache(qint64 key, const QString& list)
+{
+    // The renderer may have moved the cursor: find the row again by its key.
+    Status st = m_cursor.query(Query::MemByKey, {key});
+    if (!st || m_cursor.eof())
+        return st;
+    m_cursor.moveFirst();
+    if (!(st = m_cursor.edit()))
+        return st;
+    m_cursor.setField(u"draw", list);
+    return m_cursor.update();
+}
+
+PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
+{
+    PageDrawResult result;
+    Primitives& prim = m_primitives;
+    const bool toMetafile = o.outputMode == 1;
+
+    result.firstBar = GetCurBars(m_cursor, o.page, m_barFont) + 1;
+    int runningBar = result.firstBar;
+
+    prim.metafileOutput = toMetafile;
+    prim.zoomX = prim.zoomY = o.zoom;
+    prim.twipsPerPixelX = m_piczoom.twipsPerPixelX();
+    prim.twipsPerPixelY = m_piczoom.twipsPerPixelY();
+    prim.thickSlurs = o.thickSlurs;
+    prim.showBarNumbers = m_settings.showBarNumbers;
+    prim.barNumberText = m_settings.barNumberText;
+    if (!toMetafile) {
+        prepareCanvas(o);
+        prim.setBackend(&m_piczoom.device());
+    }
+
+    QList<Record> records;
+    Status st = m_cursor.query(Query::MemByPage, {o.page});
+    if (st) {
+        for (m_cursor.moveFirst(); !m_cursor.eof(); m_cursor.moveNext())
+            records.append(readRecord(m_cursor));
+    }
+    result.defaultLineWidth = o.pageWidth * 0.8;
+    double widest = -1;
+
+    for (const Record& r : records) {
+        if (!st)
+            break;
+        if (r.bak == QLatin1String("BC"))
+            continue;
+        if (r.t == 1 || r.t == 2)
+            widest = std::max(widest, double(r.w - r.x));
+        if (r.t < 0 || r.t >= int(o.layerShown.size()) || !o.layerShown[r.t])
+            continue;
+
+        prim.setRecordPlacement(r.angle, QPointF((r.x + r.width() / 2.0) / prim.twipsPerPixelX,
+                                                 (r.y + r.height() / 2.0) / prim.twipsPerPixelY));
+        prim.drawingSwitch = 1;
+        prim.drawWidth = 1;
+        prim.textStyle = (r.fb ? 1 : 0) | (r.fi ? 2 : 0);
+
+        int firstBar = RenderContext::kNoBar;
+        if (r.note) {
+            const int bars = m_renderer.barCount(r.datap, r.exp);
+            if (bars > 0)
+                firstBar = runningBar;
+            runningBar += bars;
+        }
+
+        if (!r.draw.isEmpty()) {
+            prim.DrawStrItems(r.draw);
+            ++result.replayed;
+            continue;
+        }
+
+        // The renderer reads the record's row from the cursor.
+        st = m_cursor.query(Query::MemByKey, {r.bh});
+        if (!st)
+            break;
+        m_cursor.moveFirst();
+        m_piczoom.fontName = r.fn;
+        m_piczoom.fontSize = r.fs;
+        m_piczoom.fontBold = r.fb;
+        m_piczoom.fontItalic = r.fi;
+        m_piczoom.foreColour = r.fc;
+        m_piczoom.currentX = r.x;
+        m_piczoom.currentY = r.y;
+        RenderContext ctx{m_piczoom, prim, m_cursor, r, m_settings, o.page, firstBar, o.outputMode,
+                          o.showRowNumbers && !toMetafile};
+        prim.startRecording();
+        if (r.note)
+            m_renderer.renderNote(ctx);
+        else
+            m_renderer.renderText(ctx);
+        ++result.rendered;
+        if (prim.isRecording()) {
+            const QString list = prim.takeRecording();
+            if (!list.isEmpty())
+                st = storeCache(r.bh, list);
+        }
+    }
+    if (prim.isRecording())
+        prim.takeRecording();
+
+    if (widest >= 0)
+        result.defaultLineWidth = widest;
+    result.barCount = runningBar - result.firstBar;
+    if (st)
+        st = UpdatePageBar(m_cursor, o.page, result.barCount, m_barFont, m_sysFont);
+    prim.setRecordPlacement(0, QPointF());
+    prim.metafileOutput = false;
+    result.status = st;
+    return result;
+}
+
+Status PageDrawing::countBars(int pageCount)
+{
+    RecordRenderer& renderer = m_renderer;
+    return CountBar(
+        m_cursor, pageCount, [&renderer](const QString& text, const QString& exp) { return renderer.barCount(text, exp); },
+        m_barFont, m_sysFont);
+}
+
+} // namespace kantorel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "store/Database.h"
+#include "view/BarCount.h"
+
+#include <array>
+
+namespace kantorel {
+
+class DrawingSurface;
+class Primitives;
+class RecordRenderer;
+class TableCursor;
+struct DocumentSettings;
+
+// How a page is drawn: which page, in which output mode, at which zoom, with
+// which of the view's options.
+struct PageDrawOptions {
+    int page = 0;             // the current page, or the export page in output mode 1
+    int outputMode = 0;       // 0 the canvas, 1 the open metafile
+    double zoom = 1;
+    double pageWidth = 11907, pageHeight = 16839; // twips (`picw`, `pich`)
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0; // twips
+    int gridX = 200, gridY = 200; // twips of the page between grid lines
+    bool showGrid = false;    // "ShowGrid"
+    bool showFrame = true;    // "ShowFrame"
+    bool thickSlurs = true;   // "ShowThickTLL"
+    bool showRowNumbers = false; // "ShowRowNum"
+    std::array<bool, 4> layerShown{true, true, true, true};
+
+    // The page size from the document's header row and the margins from its
+    // settings (derived from the page size when unset).
+    static PageDrawOptions forDocument(TableCursor& c, const DocumentSettings& settings, int page);
+};
+
+struct PageDrawResult {
+    Status status;
+    int firstBar = 1;          // the number of the page's first bar
+    int barCount = 0;          // bars counted on the page (stored in its bar-count record)
+    double defaultLineWidth = 0; // the width an empty editor in layers 1 and 2 gets
+    int rendered = 0;          // records laid out and cached
+    int replayed = 0;          // records drawn from their cache
+};
+
+// Grid lines and the margin frame, as RGB values with red in the low byte.
+inline constexpr int kGridColour = 213 | (211 << 8) | (210 << 16);
+inline constexpr int kMarginFrameColour = 128 | (128 << 8) | (255 << 16);
+
+// The page drawing loop (`printdata`): draws every record of a page in
+// ascending y onto the off-screen page, replaying drawing caches and laying
+// out and caching the records that have none, and keeps the page's bar count.
+class PageDrawing {
+public:
+    PageDrawing(TableCursor& cursor, DrawingSurface& piczoom, Primitives& primitives, RecordRenderer& renderer,
+                const DocumentSettings& settings);
+
+    // The bar-number font kept between drawings (loaded from each page's bar-count record).
+    BarNumberFont& barNumberFont() { return m_barFont; }
+    // The text of the language key "SysFont": the bar numbers' face when none is set.
+    void setSystemFont(const QString& face) { m_sysFont = face; }
+    QString systemFont() const { return m_sysFont; }
+
+    PageDrawResult printdata(const PageDrawOptions& options);
+
+    // Bars of every page rebuilt into their bar-count records (on loading).
+    Status countBars(int pageCount);
+
+private:
+    void prepareCanvas(const PageDrawOptions& o);
+    Status storeCache(qint64 key, const QString& list);
+
+    TableCursor& m_cursor;
+    DrawingSurface& m_piczoom;
+    Primitives& m_primitives;
+    RecordRenderer& m_renderer;
+    const DocumentSettings& m_settings;
+    BarNumberFont m_barFont;
+    QString m_sysFont = QStringLiteral("DejaVu Sans");
+};
+
+} // namespace kantorel

@@ -1,0 +1,91 @@
+#include "view/PainterBackend.h"
+
+#include "notation/PrimitiveText.h"
+
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QPaintDevice>
+
+namespace kantorel {
+
+void PainterBackend::setWorldTransform(const QTransform& world)
+{
+    if (m_painter)
+        m_painter->setWorldTransform(world);
+}
+
+void PainterBackend::setAntialiasing(bool on)
+{
+    if (m_painter)
+        m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                                  on);
+}
+
+void PainterBackend::fillPath(const QPainterPath& path, const QColor& colour)
+{
+    if (m_painter)
+        m_painter->fillPath(path, colour);
+}
+
+void PainterBackend::strokePath(const QPainterPath& path, const QColor& colour, double width)
+{
+    if (!m_painter)
+        return;
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter->strokePath(path, pen);
+}
+
+void PainterBackend::fillRect(const QRectF& rect, const QColor& colour)
+{
+    if (m_painter)
+        m_painter->fillRect(rect, colour);
+}
+
+void PainterBackend::fillEllipse(const QRectF& rect, const QColor& colour)
+{
+    if (!m_painter)
+        return;
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(colour);
+    m_painter->drawEllipse(rect);
+    m_painter->setBrush(Qt::NoBrush);
+}
+
+void PainterBackend::outlineRect(const QRectF& rect, const QColor& colour)
+{
+    if (!m_painter)
+        return;
+    QPen pen(colour, 0); // cosmetic: one device pixel at any zoom
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(rect);
+}
+
+void PainterBackend::drawText(const QPointF& topLeft, const TextRun& run, const QColor& colour)
+{
+    if (!m_painter)
+        return;
+    const QPaintDevice* device = m_painter->device();
+    const QFont font = primitivetext::fontFor(run, device ? device->logicalDpiY() : 96);
+    m_painter->setFont(font);
+    m_painter->setPen(colour);
+    const QFontMetricsF fm(font, const_cast<QPaintDevice*>(device));
+    m_painter->drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), run.text);
+}
+
+bool PainterBackend::drawImageFile(const QRectF& target, const QString& file)
+{
+    if (!m_painter)
+        return false;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    m_painter->drawImage(target, image);
+    return true;
+}
+
+} // namespace kantorel
