@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "app/PageView.h"
 #include "store/Pages.h"
+#include "view/ProgramFonts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +24,7 @@ namespace kantorel {
 MainWindow::MainWindow(const ProgramFolder& folder, Language& language, QWidget* parent)
     : QMainWindow(parent), m_folder(folder), m_language(language), m_ui(this)
 {
+    registerFontFolder(folder.fontsFolder());
     m_session = std::make_unique<DocumentSession>(folder, m_ui, [this](const QString& key) { return m_language.lookup(key); });
     m_session->setLoaded([this] { refresh(); });
     m_ui.setStatusBar(statusBar());
@@ -38,7 +42,11 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, QWidget*
     auto* split = new QSplitter(central);
     m_pages = new QListWidget(split);
     m_pages->setMaximumWidth(160);
-    m_records = new QTreeWidget(split);
+    m_views = new QTabWidget(split);
+    m_pageView = new PageView(*m_session, [this](const QString& key) { return m_language.lookup(key); }, m_views);
+    m_views->addTab(m_pageView, text("Page"));
+    m_records = new QTreeWidget(m_views);
+    m_views->addTab(m_records, text("RecordList"));
     m_records->setColumnCount(6);
     m_records->setHeaderLabels({QStringLiteral("bh"), text("Layer"), text("Kind"), QStringLiteral("x, y, w, h"),
                                 text("Font"), text("Text")});
@@ -51,8 +59,21 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, QWidget*
     connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != m_session->currentPage()) {
             m_session->setCurrentPage(row);
+            refreshPage();
             refreshRecords();
         }
+    });
+
+    connect(m_pageView, &PageView::recordClicked, this, [this](qint64 key) {
+        for (int i = 0; i < m_records->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = m_records->topLevelItem(i);
+            if (item->text(0).toLongLong() == key) {
+                m_records->setCurrentItem(item);
+                statusBar()->showMessage(QStringLiteral("%1 %2: %3").arg(text("Page")).arg(m_session->currentPage() + 1).arg(item->text(5)));
+                return;
+            }
+        }
+        m_records->setCurrentItem(nullptr);
     });
 
     buildMenus();
@@ -130,6 +151,11 @@ void MainWindow::buildMenus()
     add("CloseAllDoc", QKeySequence(), [this] { m_session->closeAll(); refresh(); });
     file->addSeparator();
     add("Exit(&X)", QKeySequence::Quit, [this] { close(); });
+
+    QMenu* view = menuBar()->addMenu(text("View"));
+    view->addAction(m_pageView->zoomInAction());
+    view->addAction(m_pageView->zoomOutAction());
+    view->addAction(m_pageView->actualSizeAction());
 }
 
 void MainWindow::start(const QString& commandLine)
@@ -156,6 +182,7 @@ void MainWindow::refresh()
 {
     refreshTabs();
     refreshPages();
+    refreshPage();
     refreshRecords();
     const QString where = m_session->isUntitled() ? m_session->untitledText() : m_session->currentPath();
     setWindowTitle(QStringLiteral("Kantorel - %1 [%2]").arg(m_session->documentName(), where));
@@ -186,6 +213,11 @@ void MainWindow::refreshPages()
     for (int i = 0; i < m_session->pageCount(); ++i)
         m_pages->addItem(Language::fillPlaceholders(text("Cap_PageNum"), {{QStringLiteral("[VAL]"), QString::number(i + 1)}}));
     m_pages->setCurrentRow(std::min(m_session->currentPage(), m_session->pageCount() - 1));
+}
+
+void MainWindow::refreshPage()
+{
+    m_pageView->redraw();
 }
 
 void MainWindow::refreshRecords()

@@ -15,11 +15,14 @@ class QPushButton;
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QTabWidget;
 
 namespace kantorel {
 
-// The editor's main window: the open documents as tabs, the page list and,
-// for now, the records of the current page as a list.
+class PageView;
+
+// The editor's main window: the open documents as tabs, the page list, the
+// page view and, on a second tab, the records of the current page as a list.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,6 +45,7 @@ private:
     void refreshTabs();
     void refreshPages();
     void refreshRecords();
+    void refreshPage();
     void refreshRecent();
     void saveRecent();
 
@@ -56,6 +60,8 @@ private:
     QPushButton* m_nextGroup = nullptr;
     QListWidget* m_pages = nullptr;
     QTreeWidget* m_records = nullptr;
+    QTabWidget* m_views = nullptr;
+    PageView* m_pageView = nullptr;
     QLabel* m_heading = nullptr;
     QList<QAction*> m_recentActions;
 };
