@@ -1,0 +1,146 @@
+#include "playback/MidiFileWriter.h"
+
+#include "notation/NotationCode.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace kantorel::playback {
+
+namespace {
+
+constexpr quint32 MaxVarLen = 0x0FFFFFFF;
+
+void appendBigEndian32(QByteArray& out, quint32 v)
+{
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+class TrackWriter {
+public:
+    explicit TrackWriter(int channel) : m_channel(channel) {}
+
+    void event(qint64 tick, std::initializer_list<quint8> bytes)
+    {
+        const qint64 delta = std::max<qint64>(0, tick - m_last);
+        m_data += WriteVarLen(quint32(std::min<qint64>(delta, MaxVarLen)));
+        for (quint8 b : bytes)
+            m_data.append(char(b));
+        m_last = tick;
+    }
+    void noteOn(qint64 tick, int pitch) { event(tick, {quint8(0x90 + m_channel), quint8(pitch), 0x7F}); }
+    void noteOff(qint64 tick, int pitch) { event(tick, {quint8(0x80 + m_channel), quint8(pitch), 0x00}); }
+
+    const QByteArray& data() const { return m_data; }
+
+private:
+    int m_channel;
+    qint64 m_last = 0;
+    QByteArray m_data;
+};
+
+QByteArray trackData(int channel, const std::vector<VoiceEntry>* entries, quint8 program, quint32 tempoMicros)
+{
+    TrackWriter w(channel);
+    w.event(0, {0xFF, 0x51, 0x03, quint8(tempoMicros >> 16), quint8(tempoMicros >> 8), quint8(tempoMicros)});
+    w.event(0, {quint8(0xC0 + channel), quint8(program & 0x7F)});
+
+    qint64 t = 0; // in slots
+    std::vector<int> companions;
+    std::vector<int> sounding; // the group that sounds: its companions, then its main note
+    qint64 soundingEnd = 0;
+    auto releaseSounding = [&] {
+        for (int pitch : sounding)
+            w.noteOff(soundingEnd * TicksPerSlot, pitch);
+        sounding.clear();
+    };
+
+    if (entries) {
+        for (const VoiceEntry& e : *entries) {
+            const bool note = e.pitch >= 1 && e.pitch <= 127;
+            if (e.length <= 0) {
+                if (note)
+                    companions.push_back(e.pitch);
+                continue;
+            }
+            if (!note) {
+                // A rest only moves the time; companions cannot sound without their note.
+                companions.clear();
+                t += e.length;
+                continue;
+            }
+            releaseSounding();
+            companions.push_back(e.pitch);
+            for (int pitch : companions)
+                w.noteOn(t * TicksPerSlot, pitch);
+            sounding.swap(companions);
+            companions.clear();
+            soundingEnd = t + e.length;
+            t = soundingEnd;
+        }
+    }
+    releaseSounding();
+    w.event(t * TicksPerSlot, {0xFF, 0x2F, 0x00});
+    return w.data();
+}
+
+} // namespace
+
+QByteArray WriteVarLen(quint32 value)
+{
+    value = std::min(value, MaxVarLen);
+    char bytes[4];
+    int n = 0;
+    bytes[n++] = char(value & 0x7F);
+    while ((value >>= 7) != 0)
+        bytes[n++] = char((value & 0x7F) | 0x80);
+    QByteArray out;
+    while (n > 0)
+        out.append(bytes[--n]);
+    return out;
+}
+
+quint32 microsecondsPerQuarter(int tempo)
+{
+    if (tempo <= 0)
+        tempo = 120;
+    const qint64 micros = notation::roundHalfEven(60'000'000, tempo);
+    return quint32(std::clamp<qint64>(micros, 1, 0xFFFFFF));
+}
+
+QByteArray midiFileBytes(const VoiceTracks& voices, const ProgramTable& programs, int tempo)
+{
+    const quint32 micros = microsecondsPerQuarter(tempo);
+    QByteArray out("MThd");
+    appendBigEndian32(out, 6);
+    out.append('\0').append('\1');                                        // format 1
+    out.append(char(MidiTrackCount >> 8)).append(char(MidiTrackCount));   // 16 tracks
+    out.append(char(TicksPerQuarter >> 8)).append(char(TicksPerQuarter)); // division
+    for (int k = 0; k < MidiTrackCount; ++k) {
+        const QByteArray data = trackData(k, voices[size_t(k)], programs[size_t(k)], micros);
+        out.append("MTrk");
+        appendBigEndian32(out, quint32(data.size()));
+        out.append(data);
+    }
+    return out;
+}
+
+QByteArray midiFileBytes(const VoiceLists& voices, const ProgramTable& programs, int tempo)
+{
+    VoiceTracks tracks{};
+    for (int k = 0; k < MidiTrackCount; ++k)
+        tracks[size_t(k)] = &voices.entries(k);
+    return midiFileBytes(tracks, programs, tempo);
+}
+
+MidiWriteResult WriteMidiFile(const QString& path, const VoiceLists& voices, const ProgramTable& programs, int tempo)
+{
+    const QByteArray bytes = midiFileBytes(voices, programs, tempo);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    return {};
+}
+
+} // namespace kantorel::playback

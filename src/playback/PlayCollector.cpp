@@ -1,0 +1,177 @@
+#include "playback/PlayCollector.h"
+
+#include "notation/NotationCode.h"
+#include "notation/Token.h"
+#include "playback/PlayCursor.h"
+#include "playback/PlayPositions.h"
+#include "store/Record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace kantorel::playback {
+
+namespace {
+
+// Pitches a played note may have; anything else lets the previous note or rest go on.
+constexpr int LowestPlayedPitch = 36;
+constexpr int HighestPlayedPitch = 95;
+
+// The tie zone opened by a slur mark and closed by its end mark; one value for all
+// voices of a record.
+enum TieState { TieNone = 0, TieOpened = 1, TieOpen = 2, TieClosing = 3 };
+
+struct LineCells {
+    std::map<int, QString> cells; // slot -> cell text; a later cell at the same slot replaces the earlier
+    int end = 0;                  // the line's end slot
+};
+
+template <typename T>
+T clampTo(double v)
+{
+    const double r = std::nearbyint(v); // halves to even
+    const double lo = double(std::numeric_limits<T>::min());
+    const double hi = double(std::numeric_limits<T>::max());
+    return T(std::clamp(r, lo, hi));
+}
+
+// The cells of one line: each token at its first slot, a whole-bar sign or
+// multi-bar rest split half-way through its length, and what follows the last
+// token at the line's end. False when a cell would lie past the last slot.
+bool placeCells(const notation::NotationLine& line, LineCells& out)
+{
+    auto place = [&](qint64 slot, const QString& cell) {
+        if (slot > MaxSlot)
+            return false;
+        out.cells[int(slot)] = cell;
+        return true;
+    };
+    for (const notation::Token& token : line.tokens) {
+        if (token.signCellIndex >= 0) {
+            if (!place(token.startColumn, token.cellBeforeSign())
+                || !place(qint64(token.startColumn) + token.signColumnOffset, token.cellFromSign()))
+                return false;
+        } else if (!place(token.startColumn, token.cellText)) {
+            return false;
+        }
+    }
+    if (line.closing && !place(line.endColumn, line.closing->cellText))
+        return false;
+    out.end = line.roundedEnd();
+    return true;
+}
+
+} // namespace
+
+void PlayCollector::clearAccidentals()
+{
+    for (auto& state : m_accidentals)
+        state.clear();
+}
+
+RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* positions,
+                                      const PlayCursorLayout* cursor)
+{
+    RecordOutcome outcome;
+    if (!record.note || record.bak == QLatin1String("BC"))
+        return outcome;
+    outcome.played = true;
+
+    // First phase: the cell table of every line.
+    const std::vector<notation::NotationLine> grouped = notation::groupRecord(record.datap);
+    std::vector<LineCells> lines(grouped.size());
+    int length = 0;
+    for (size_t i = 0; i < grouped.size(); ++i) {
+        const notation::NotationLine& line = grouped[i];
+        const bool hasCells = !line.tokens.empty() || line.closing.has_value();
+        if (i >= size_t(MaxPlayedLines) && hasCells) {
+            outcome.abandoned = true;
+            outcome.reason = QStringLiteral("more than %1 lines").arg(MaxPlayedLines);
+            return outcome;
+        }
+        if (!placeCells(line, lines[i])) {
+            outcome.abandoned = true;
+            outcome.reason = QStringLiteral("line %1 is longer than %2 time slots").arg(i + 1).arg(MaxSlot);
+            return outcome;
+        }
+        length = std::max(length, lines[i].end);
+    }
+    lines.resize(std::min(lines.size(), size_t(MaxPlayedLines)));
+    outcome.length = length;
+
+    std::vector<double> xs;
+    PlayPosition position;
+    if (positions) {
+        static const EvenCursorLayout even;
+        xs = (cursor ? *cursor : static_cast<const PlayCursorLayout&>(even))
+                 .slotPositions(record, std::min(length, MaxSlot));
+        position.y = clampTo<qint32>(record.y);
+        position.bottom = clampTo<qint16>(record.h);
+        position.page = clampTo<qint16>(record.p);
+    }
+
+    // Last phase: walk the slots.
+    const int voiceCount = int(lines.size());
+    // Every voice starts on a rest; chord companions of a note that ended with the
+    // previous record must not come back in front of the rest that follows it.
+    std::array<int, VoiceCount> sounding{};
+    for (int v = 0; v < VoiceCount; ++v)
+        m_voices.clearPending(v);
+    std::vector<std::map<int, QString>::const_iterator> next(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        next[i] = lines[i].cells.cbegin();
+    int tie = TieNone;
+
+    for (int s = 0; s <= length; ++s) {
+        if (s > MaxSlot) {
+            outcome.abandoned = true;
+            outcome.reason = QStringLiteral("longer than %1 time slots").arg(MaxSlot);
+            return outcome;
+        }
+        bool event = false;
+        for (int v = 0; v < voiceCount; ++v) {
+            auto& it = next[size_t(v)];
+            if (it != lines[size_t(v)].cells.cend() && it->first == s) {
+                event = true;
+                const notation::PitchResult r = notation::GetDiao(it->second, m_key.keyOffset, m_accidentals[size_t(v)]);
+                ++it;
+                if (r.tie != 0)
+                    tie = r.tie;
+                int code = r.code;
+                // A slur over two notes of the same pitch ties them.
+                if ((tie == TieOpen || tie == TieClosing) && code == sounding[size_t(v)]) {
+                    code = notation::PitchContinue;
+                    if (tie == TieClosing)
+                        tie = TieNone;
+                }
+                if (tie == TieOpened)
+                    tie = TieOpen;
+
+                if (code == notation::PitchRest || code == notation::PitchNone) {
+                    m_voices.closeEntry(v, sounding[size_t(v)]);
+                    m_voices.clearPending(v);
+                    sounding[size_t(v)] = notation::PitchRest;
+                } else if (code >= LowestPlayedPitch && code <= HighestPlayedPitch) {
+                    m_voices.closeEntry(v, sounding[size_t(v)]);
+                    sounding[size_t(v)] = code;
+                    m_voices.setPending(v, r.companions);
+                }
+                // A dash, or a pitch no instrument range covers: the sounding note goes on.
+            }
+            if (s == length && m_voices.clock(v) > 0)
+                m_voices.closeEntry(v, sounding[size_t(v)]);
+        }
+        if (positions) {
+            position.x = clampTo<qint32>(xs[size_t(s)]);
+            position.event = event ? 1 : 0;
+            positions->write(position);
+        }
+        m_voices.tick();
+    }
+    return outcome;
+}
+
+} // namespace kantorel::playback

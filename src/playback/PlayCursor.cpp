@@ -1,0 +1,28 @@
+#include "playback/PlayCursor.h"
+
+#include "store/Record.h"
+
+#include <algorithm>
+
+namespace kantorel::playback {
+
+double lineStartX(const Record& record)
+{
+    const bool severalLines = record.datap.contains(QLatin1Char('\n')) || record.datap.contains(QLatin1Char('\r'));
+    if (severalLines && !record.bak.startsWith(QLatin1String("JL")))
+        return record.x + 130.0;
+    return record.x;
+}
+
+std::vector<double> EvenCursorLayout::slotPositions(const Record& record, int length) const
+{
+    const int n = std::max(length, 0);
+    std::vector<double> xs(size_t(n) + 1);
+    const double start = lineStartX(record);
+    const double width = std::max(0.0, double(record.w) - start);
+    for (int s = 0; s <= n; ++s)
+        xs[size_t(s)] = n > 0 ? start + width * s / n : start;
+    return xs;
+}
+
+} // namespace kantorel::playback

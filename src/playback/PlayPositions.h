@@ -1,0 +1,46 @@
+#pragma once
+
+// The play position file: one 14-byte record per time slot of every played note
+// record, from which the play bar moves its cursor line over the page in step with
+// the music. Little-endian, no padding:
+//   x (4, signed)  y (4, signed)  bottom (2, signed)  page (2, signed)  event (2, signed)
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace kantorel::playback {
+
+struct PlayPosition {
+    qint32 x = 0;       // the cursor's place, page twips
+    qint32 y = 0;       // the record's top edge
+    qint16 bottom = 0;  // the record's bottom edge
+    qint16 page = 0;
+    qint16 event = 0;   // 1 when some voice has a cell at this slot
+    bool operator==(const PlayPosition&) const = default;
+};
+
+inline constexpr int PlayPositionSize = 14;
+
+QByteArray encodePlayPosition(const PlayPosition& p);
+// Decodes the record at byte offset `offset` (from 0); false when it lies past the end.
+bool decodePlayPosition(const QByteArray& data, qint64 offset, PlayPosition& p);
+
+// Writes position records to a device in order and counts the bytes written.
+class PlayPositionWriter {
+public:
+    explicit PlayPositionWriter(QIODevice* device = nullptr) : m_device(device) {}
+    void write(const PlayPosition& p);
+    qint64 bytesWritten() const { return m_bytes; }
+    // The position file's end as the play bar reads it: the next write position, from 1.
+    qint64 endPosition() const { return m_bytes + 1; }
+    bool failed() const { return m_failed; }
+
+private:
+    QIODevice* m_device;
+    qint64 m_bytes = 0;
+    bool m_failed = false;
+};
+
+} // namespace kantorel::playback

@@ -1,0 +1,205 @@
+#include "playback/PlayCollector.h"
+#include "playback/PlayCursor.h"
+#include "playback/PlayKey.h"
+#include "playback/PlayPositions.h"
+#include "store/Record.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using namespace kantorel;
+using namespace kantorel::playback;
+
+namespace {
+
+Record noteRecord(const QString& text)
+{
+    Record r;
+    r.t = 1;
+    r.note = true;
+    r.datap = text;
+    r.x = 1000;
+    r.w = 1800;
+    r.y = 2000.4f;
+    r.h = 2500.5f;
+    r.p = 2;
+    return r;
+}
+
+// The voice lists after collecting the records in order, one text per voice that
+// has entries, as "voice:list".
+QStringList collect(const QStringList& records, int diao = 0)
+{
+    PlayCollector c;
+    c.setPlayKey(playKeyFrom(diao, 120, {}));
+    c.reset();
+    c.clearAccidentals();
+    for (const QString& text : records)
+        c.MIDIplay(noteRecord(text));
+    QStringList out;
+    for (int v = 0; v < VoiceCount; ++v) {
+        if (!c.voices().entries(v).empty())
+            out << QStringLiteral("%1:%2").arg(v).arg(c.voices().text(v));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PlayCollector, VoiceEventLists)
+{
+    struct Case {
+        const char16_t* text; // one record; lines separated by CR LF
+        int diao;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {u"1", 0, {"0:60,80;"}},
+        {u"81", 0, {"0:72,80;"}},
+        {u"*1", 0, {"0:48,80;"}},
+        {u"(1", 0, {"0:36,80;"}},
+        {u"1", 12, {"0:68,80;"}},                              // key of A flat
+        {u"<44/4", 0, {"0:66,80;66,80;65,80;"}},               // the bar line ends the sharp
+        {u"5:::", 0, {"0:67,320;"}},
+        {u"505", 0, {"0:67,80;0,80;67,80;"}},
+        {u"1234/\r\n1/", 0, {"0:60,80;62,80;64,80;65,80;", "1:60,80;0,240;"}},
+        {u"1234/\r\n1", 0, {"0:60,80;62,80;64,80;65,80;", "1:60,320;"}}, // no closing cell: to the record's end
+        {u"q135w", 0, {"0:60,0;64,0;67,80;"}},
+        {u"q135w1", 0, {"0:60,0;64,0;67,80;60,80;"}},
+        {u"1 97", 16, {"0:71,160;"}},                          // 106 is not played: the B goes on
+        {u"zT1zX2zV3", 0, {"0:60,26;62,26;64,28;"}},          // the line is raised from 78 to 80
+        {u"1!2@3", 0, {"0:60,80;64,80;"}},                     // grace notes take no time
+        {u"1#5$3", 0, {"0:60,80;64,80;"}},
+        {u"Z1V1", 0, {"0:60,160;"}},                           // a slur over equal pitches ties
+        {u"Z1X1V1", 0, {"0:60,240;"}},
+        {u"Z1V2", 0, {"0:60,80;62,80;"}},
+        {u"1V1", 0, {"0:60,160;"}},                            // a closing mark ties without an opener
+        {u"1:/:", 0, {"0:60,240;"}},                           // a dash crosses the bar line
+        {u"1111/\u250C", 0, {"0:60,80;60,80;60,80;60,80;0,160;0,160;"}}, // whole-bar sign: silent bar
+        {u"1/\u03BD", 0, {"0:60,80;0,160;0,160;"}},           // multi-bar rest, 32 units
+        {u"/", 0, {}},
+        {u"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(collect({text}, c.diao), c.expected) << text.toStdString();
+    }
+}
+
+TEST(PlayCollector, RecordsFollowEachOther)
+{
+    // A record takes L + 1 slots; the next record's first note closes the rest between.
+    EXPECT_EQ(collect({"1", "2"}), QStringList({"0:60,80;0,1;62,80;"}));
+    // Accidentals hold across the records of a page until a bar line.
+    EXPECT_EQ(collect({"<4", "4"}), QStringList({"0:66,80;0,1;66,80;"}));
+    EXPECT_EQ(collect({"<4/", "4"}), QStringList({"0:66,80;0,1;65,80;"}));
+    // The chord companions of a record's last note do not come back in front of the next rest.
+    EXPECT_EQ(collect({"q15w\r\n1", "3\r\n3"}),
+              QStringList({"0:60,0;67,80;0,1;64,80;", "1:60,80;0,1;64,80;"}));
+    // The voices of a shorter record rest while it plays.
+    EXPECT_EQ(collect({"1\r\n1", "2", "3\r\n3"}),
+              QStringList({"0:60,80;0,1;62,80;0,1;64,80;", "1:60,80;0,82;64,80;"}));
+}
+
+TEST(PlayCollector, RecordsThatTakeNoPart)
+{
+    PlayCollector c;
+    c.reset();
+    Record bc = noteRecord(QStringLiteral("1"));
+    bc.bak = QStringLiteral("BC");
+    Record text = noteRecord(QStringLiteral("1"));
+    text.note = false;
+    EXPECT_FALSE(c.MIDIplay(bc).played);
+    EXPECT_FALSE(c.MIDIplay(text).played);
+    EXPECT_TRUE(c.voices().entries(0).empty());
+}
+
+TEST(PlayCollector, LimitsAbandonTheRecord)
+{
+    const QString lines22 = QStringList(22, QStringLiteral("1")).join(QStringLiteral("\r\n"));
+    const QString lines21 = QStringList(21, QStringLiteral("1")).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    struct Case {
+        QString text;
+        bool abandoned;
+        QString voice0;
+        QString voice20;
+    };
+    const Case cases[] = {
+        {lines22, true, {}, {}},                                      // nothing of it plays
+        {lines21, false, QStringLiteral("60,80;"), QStringLiteral("60,80;")}, // an empty 22nd line is no cell
+        {QString(127, u'1'), true, {}, {}},                           // a token starts past slot 10000
+        {QString(126, u'1'), true, QStringLiteral("60,80;").repeated(125), {}}, // the walk stops at slot 10001
+        {QString(125, u'1'), false, QStringLiteral("60,80;").repeated(125), {}},
+    };
+    for (const Case& k : cases) {
+        PlayCollector c;
+        c.reset();
+        const RecordOutcome o = c.MIDIplay(noteRecord(k.text));
+        EXPECT_EQ(o.abandoned, k.abandoned) << k.text.size();
+        EXPECT_EQ(c.voices().text(0), k.voice0) << k.text.size();
+        EXPECT_EQ(c.voices().text(20), k.voice20) << k.text.size();
+    }
+}
+
+TEST(PlayCollector, PlayPositionsOnePerSlot)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PlayPositionWriter writer(&buffer);
+    PlayCollector c;
+    c.reset();
+    const EvenCursorLayout even;
+    const RecordOutcome o = c.MIDIplay(noteRecord(QStringLiteral("1z2")), &writer, &even);
+    EXPECT_EQ(o.length, 120);
+    const QByteArray data = buffer.data();
+    ASSERT_EQ(data.size(), 121 * PlayPositionSize);
+    EXPECT_EQ(writer.endPosition(), 121 * PlayPositionSize + 1);
+
+    struct Expect {
+        int slot;
+        PlayPosition position;
+    };
+    // 800 twips over 120 slots; y and bottom rounded; events where a cell starts.
+    const Expect expected[] = {
+        {0, {1000, 2000, 2500, 2, 1}},
+        {1, {1007, 2000, 2500, 2, 0}},
+        {80, {1533, 2000, 2500, 2, 1}},
+        {120, {1800, 2000, 2500, 2, 0}},
+    };
+    for (const Expect& e : expected) {
+        PlayPosition p;
+        ASSERT_TRUE(decodePlayPosition(data, qint64(e.slot) * PlayPositionSize, p));
+        EXPECT_EQ(p, e.position) << e.slot;
+    }
+}
+
+TEST(PlayCollector, PlayPositionBytes)
+{
+    const PlayPosition p{-2, 70000, 2501, 3, 1};
+    EXPECT_EQ(encodePlayPosition(p).toHex(' '), QByteArray("fe ff ff ff 70 11 01 00 c5 09 03 00 01 00"));
+}
+
+TEST(PlayCollector, PlayKeyFromHeader)
+{
+    struct Case {
+        int diao;
+        int speed;
+        const char* symbol;
+        int keyOffset;
+        int tempo;
+    };
+    const Case cases[] = {
+        {0, 120, "", 0, 120},   {12, 90, "j", 8, 90},  {16, 90, "i", 11, 45},  {3, 75, "k ", 2, 150},
+        {0, 30, "l ", 0, 120},  {0, 0, "", 0, 120},    {0, 45, "i", 0, 22},   // 22.5 rounds to even
+        {0, 47, "i", 0, 24},    // 23.5 rounds to even
+        {0, 100, "k", 0, 100},  // without its space the symbol is not the eighth
+        {99, 60, "", 0, 60},
+    };
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Title\r\nSub\r\nStyle\r\n%1\r\nwords\r\n").arg(QLatin1String(c.symbol));
+        const PlayKey k = playKeyFrom(c.diao, c.speed, name);
+        EXPECT_EQ(k.keyOffset, c.keyOffset) << c.diao;
+        EXPECT_EQ(k.tempo, c.tempo) << c.speed << c.symbol;
+    }
+}
