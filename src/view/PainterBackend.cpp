@@ -67,12 +67,18 @@ void PainterBackend::drawText(const QPointF& topLeft, const TextRun& run, const 
 {
     if (!m_painter)
         return;
-    const QPaintDevice* device = m_painter->device();
-    const QFont font = primitivetext::fontFor(run, device ? device->logicalDpiY() : 96);
-    m_painter->setFont(font);
+    QPaintDevice* device = m_painter->device();
+    const double dpi = device ? device->logicalDpiY() : 96;
+    if (dpi != m_fontDpi || run.family != m_fontRun.family || run.emPixels != m_fontRun.emPixels
+        || run.bold != m_fontRun.bold || run.italic != m_fontRun.italic) {
+        m_fontRun = run;
+        m_fontDpi = dpi;
+        m_font = primitivetext::fontFor(run, dpi);
+        m_ascent = QFontMetricsF(m_font, device).ascent();
+    }
+    m_painter->setFont(m_font);
     m_painter->setPen(colour);
-    const QFontMetricsF fm(font, const_cast<QPaintDevice*>(device));
-    m_painter->drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), run.text);
+    m_painter->drawText(QPointF(topLeft.x(), topLeft.y() + m_ascent), run.text);
 }
 
 bool PainterBackend::drawImageFile(const QRectF& target, const QString& file)

@@ -2,6 +2,8 @@
 
 #include "notation/DrawBackend.h"
 
+#include <QFont>
+
 class QPainter;
 
 namespace kantorel {
@@ -26,6 +28,11 @@ public:
 
 private:
     QPainter* m_painter;
+    // The font of the last text run, kept because runs mostly repeat it.
+    TextRun m_fontRun;
+    double m_fontDpi = 0;
+    QFont m_font;
+    double m_ascent = 0;
 };
 
 } // namespace kantorel
