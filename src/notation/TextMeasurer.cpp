@@ -1,67 +1,48 @@
 #include "notation/TextMeasurer.h"
 
+#include "notation/PrimitiveText.h"
 #include "view/TextMeasure.h"
 
-#include <QFont>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
-
-#include <cmath>
 
 namespace kantorel::notation {
 
 namespace {
 
-constexpr double EmPixelsPerSize = 1.3;
-
-// A device at the screen's resolution, so that a font given in points has the em
-// in pixels that the text primitive draws with.
-const QImage& measureDevice()
-{
-    static QImage image = [] {
-        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
-        const int dotsPerMeter = int(std::lround(1440.0 / twipsPerPixelX() / 0.0254));
-        img.setDotsPerMeterX(dotsPerMeter);
-        img.setDotsPerMeterY(dotsPerMeter);
-        return img;
-    }();
-    return image;
-}
-
-QFont fontFor(const QString& face, double size, bool bold, bool italic)
-{
-    QFont f = face.isEmpty() ? QFont() : QFont(face);
-    const double dpi = 1440.0 / twipsPerPixelX();
-    const double pixels = std::max(1.0, std::min(size, 10000.0)) * EmPixelsPerSize;
-    f.setPointSizeF(pixels * 72.0 / dpi);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
+// Measures exactly as the text primitive draws (same em, same face), so that the
+// layout's widths are the widths of the glyphs on the page.
 class FontMeasurer final : public TextMeasurer {
 public:
-    FontMeasurer(const QString& face, bool bold, bool italic) : m_face(face), m_bold(bold), m_italic(italic) {}
+    FontMeasurer(const QString& face, bool bold, bool italic)
+        : m_face(face), m_style((bold ? 1 : 0) + (italic ? 2 : 0)), m_tppx(twipsPerPixelX()), m_tppy(twipsPerPixelY())
+    {
+    }
 
     double width(const QString& text, double size) const override
     {
-        return widthIn(m_face, size, m_bold, m_italic, text);
-    }
-    double height(double size) const override { return heightIn(m_face, size, m_bold, m_italic); }
-
-    double widthIn(const QString& face, double size, bool bold, bool italic, const QString& text) const override
-    {
         if (text.isEmpty())
             return 0;
-        QFontMetricsF fm(fontFor(face, size, bold, italic), &measureDevice());
-        return fm.horizontalAdvance(text) * twipsPerPixelX();
+        const QString key = QString::number(size) + u'|' + text;
+        auto it = m_widths.constFind(key);
+        if (it == m_widths.constEnd())
+            it = m_widths.insert(key, extent(m_face, size, m_style, text).width() * m_tppx);
+        return *it;
+    }
+    double height(double size) const override
+    {
+        auto it = m_heights.constFind(size);
+        if (it == m_heights.constEnd())
+            it = m_heights.insert(size, extent(m_face, size, m_style, QStringLiteral("1")).height() * m_tppy);
+        return *it;
+    }
+    double widthIn(const QString& face, double size, bool bold, bool italic, const QString& text) const override
+    {
+        return text.isEmpty() ? 0 : extent(face, size, (bold ? 1 : 0) + (italic ? 2 : 0), text).width() * m_tppx;
     }
     double heightIn(const QString& face, double size, bool bold, bool italic) const override
     {
-        QFontMetricsF fm(fontFor(face, size, bold, italic), &measureDevice());
-        return fm.height() * twipsPerPixelY();
+        return extent(face, size, (bold ? 1 : 0) + (italic ? 2 : 0), QStringLiteral("1")).height() * m_tppy;
     }
     bool hasFace(const QString& face) const override
     {
@@ -74,9 +55,17 @@ public:
     }
 
 private:
+    static QSizeF extent(const QString& face, double size, int style, const QString& text)
+    {
+        return primitivetext::extent(primitivetext::run(text, face, size, style));
+    }
+
     QString m_face;
-    bool m_bold;
-    bool m_italic;
+    int m_style;
+    double m_tppx;
+    double m_tppy;
+    mutable QHash<QString, double> m_widths;
+    mutable QHash<double, double> m_heights;
     mutable QHash<QString, bool> m_faces;
 };
 

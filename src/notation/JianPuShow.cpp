@@ -1,0 +1,188 @@
+#include "notation/JianPuShow.h"
+
+#include "notation/BarLines.h"
+#include "notation/DurationLines.h"
+#include "notation/JianPuParts.h"
+#include "notation/LayoutMeasure.h"
+#include "notation/NotationCode.h"
+#include "notation/Primitives.h"
+#include "notation/TextMeasurer.h"
+#include "store/DocumentSettings.h"
+
+namespace kantorel::notation {
+
+using namespace jianpu;
+
+namespace {
+
+// "齐": the note part is centred in the column's note width, its prefix standing
+// in the lead-in before it. Scans on to the token's note, summing the widths of
+// what stands before it.
+void align(NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
+{
+    double sum = 0;
+    for (qsizetype j = i + 1; j < cell.size(); ++j) {
+        const QChar c = cell.at(j);
+        if (c == AlignMarker || c == BarClosesMarker)
+            return;
+        if (isNoteChar(c) || c == u'q') {
+            const ColumnValues& v = ctx.layout.at(st.column);
+            st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
+            return;
+        }
+        if (c == u'!') {
+            qsizetype close = cell.indexOf(u'@', j + 1);
+            if (close < 0)
+                close = cell.size() - 1;
+            QString group = cell.mid(j, close - j + 1);
+            group.remove(u'A');
+            sum += ctx.measurer.width(group, st.m.drawSize * 2 / 3);
+            j = close;
+            continue;
+        }
+        if (c == u'T' || c == NumberedLine2Opener) {
+            // The numbered line's label is not drawn here.
+            const qsizetype y = cell.indexOf(u'Y', j + 1);
+            j = y < 0 ? j : y;
+            continue;
+        }
+        if (SwitchSet.contains(c) || isLayoutMarker(c))
+            continue;
+        sum += ctx.measurer.width(QString(c), st.m.drawSize);
+    }
+}
+
+void setSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
+{
+    st.drawingSwitch = state;
+    ctx.primitives.drawingSwitch = state;
+}
+
+} // namespace
+
+void JianPuShow(NotePaintContext& ctx, LinePaintState& st, const QString& cell)
+{
+    const DocumentSettings& s = ctx.settings;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const QChar c = cell.at(i);
+        bool stay = false;
+        switch (c.unicode()) {
+        case BarStartMarker.unicode():
+            st.currentX = st.columnX + ctx.layout.at(st.column).preBarWidth;
+            break;
+        case BarClosesMarker.unicode():
+        case u'Y':
+            break;
+        case AlignMarker.unicode():
+            align(ctx, st, cell, i);
+            break;
+        case u'Z':
+            openSlur(st, 1, QString());
+            break;
+        case u'Q':
+            openSlur(st, 2, QString());
+            break;
+        case u'T':
+        case NumberedLine2Opener.unicode(): {
+            const qsizetype y = cell.indexOf(u'Y', i + 1);
+            const qsizetype end = y < 0 ? cell.size() : y;
+            openSlur(st, c == u'T' ? 1 : 2, cell.mid(i + 1, end - i - 1));
+            i = end;
+            break;
+        }
+        case u'\\':
+            setSwitch(ctx, st, 0);
+            break;
+        case u'P':
+            setSwitch(ctx, st, 1);
+            break;
+        case u'e':
+            setSwitch(ctx, st, 2);
+            break;
+        case u'V':
+            closeSlur(ctx, st, 1);
+            break;
+        case u'R':
+            closeSlur(ctx, st, 2);
+            break;
+        case u'X':
+            continueSlur(st, 1);
+            break;
+        case u'W':
+            continueSlur(st, 2);
+            break;
+        case u'r':
+            startEnding(ctx, st);
+            break;
+        case u't':
+            continueEnding(st);
+            break;
+        case u'y':
+            closeEnding(ctx, st, i + 1 < cell.size() ? cell.at(i + 1) : QChar());
+            break;
+        case u'q':
+            openChord(ctx, st, cell, i);
+            break;
+        case u'w':
+            closeChord(ctx, st);
+            break;
+        case u'!':
+        case u'#':
+            graceGroup(ctx, st, cell, i);
+            break;
+        case u'@':
+        case u'$':
+            st.plainGroupOpen = false;
+            break;
+        case u'z':
+        case u'x':
+        case u'c':
+            if (inChord(st))
+                stay = true;
+            else
+                noteDurationLines(ctx, st, c == u'z' ? 1 : c == u'x' ? 2 : 3);
+            break;
+        case u'8':
+            st.octaveDots = -1;
+            break;
+        case u'9':
+            st.octaveDots = -2;
+            break;
+        case u'*':
+            st.octaveDots = 1;
+            break;
+        case u'(':
+            st.octaveDots = 2;
+            break;
+        case MultiBarRestSign.unicode(): {
+            const double half = 0.3 * st.barWidthSum;
+            duoxiaojiexiuzhifu(ctx.primitives, st.columnX - half, st.y0, st.columnX + half, 0.6 * st.m.textHeight,
+                               ctx.colour);
+            st.barWidthSum = 0;
+            st.noteSinceBar = true;
+            break;
+        }
+        case WholeBarSign.unicode(): {
+            const QString sign(c);
+            glyph(ctx, st, sign, st.columnX - glyphWidth(ctx, st, sign) / 2, st.y0);
+            st.noteSinceBar = true;
+            st.cellHasNote = true;
+            break;
+        }
+        case ChordSpacer.unicode():
+            if (inChord(st))
+                st.chord.nextY -= (st.chord.metrics.W * s.octaveDotRadius * 0.01
+                                   + s.octaveDotSpacing * st.chord.metrics.r)
+                                  * ctx.tppy;
+            break;
+        default:
+            drawOrdinary(ctx, st, cell, i, stay);
+        }
+        if (!stay) {
+            st.canvasX = st.currentX;
+            st.canvasY = st.y0;
+        }
+    }
+}
+
+} // namespace kantorel::notation
