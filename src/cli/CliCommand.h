@@ -25,6 +25,8 @@ struct Command {
 void addDocumentCommands(QList<Command>& commands);
 // The drawing commands: render, display-list.
 void addRenderCommands(QList<Command>& commands);
+// The font commands: font-chart.
+void addFontCommands(QList<Command>& commands);
 
 // Value of "--name value" in args, or empty; removes both from args.
 QString takeOption(QStringList& args, const QString& name);

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     QList<Command> commands;
     addDocumentCommands(commands);
     addRenderCommands(commands);
+    addFontCommands(commands);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
