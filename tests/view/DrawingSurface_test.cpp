@@ -1,0 +1,52 @@
+#include "view/DrawingSurface.h"
+#include "view/TextMeasure.h"
+
+#include <gtest/gtest.h>
+
+using namespace kantorel;
+
+TEST(DrawingSurface, TwipsScaleCoversWholePixels)
+{
+    DrawingSurface s;
+    ASSERT_EQ(s.twipsPerPixelX(), 15); // headless: 96 dots per inch
+    s.setSize(11907, 16839);             // A4
+    EXPECT_EQ(s.pixelSize(), QSize(794, 1123));
+    EXPECT_EQ(s.scaleWidth(), 794 * 15);
+    s.setSize(150, 30);
+    EXPECT_EQ(s.pixelSize(), QSize(10, 2));
+}
+
+TEST(DrawingSurface, MeasuresInItsCurrentFont)
+{
+    DrawingSurface s;
+    s.fontName = QStringLiteral("DejaVu Sans");
+    s.fontSize = 12;
+    const double line = s.textHeight();
+    EXPECT_GT(line, 0);
+    EXPECT_DOUBLE_EQ(line, lineHeightTwips(recordFont(QStringLiteral("DejaVu Sans"), 12, false, false)));
+    EXPECT_DOUBLE_EQ(s.textHeight(QStringLiteral("a\r\nb")), 2 * line);
+    const double narrow = s.textWidth(QStringLiteral("ab"));
+    EXPECT_DOUBLE_EQ(s.textWidth(QStringLiteral("ab\r\na")), narrow); // the widest line
+    s.fontSize = 24;
+    EXPECT_GT(s.textWidth(QStringLiteral("ab")), 1.8 * narrow);
+    s.fontBold = true;
+    EXPECT_GT(s.textHeight(), line);
+}
+
+TEST(DrawingSurface, OwnOperationsAndTheDeviceLandOnOneBitmap)
+{
+    DrawingSurface s;
+    s.setSize(1500, 1500); // 100 × 100 pixels
+    s.clear();
+    s.line(150, 150, 600, 600, 255, DrawingSurface::LineKind::FilledBox);
+    s.setPixel(1200, 1200, 0xff0000);
+    s.device().setWorldTransform(QTransform());
+    s.device().fillRect(QRectF(60, 60, 10, 10), Qt::green);
+    EXPECT_EQ(s.pixel(300, 300), 255);        // red box
+    EXPECT_EQ(s.pixel(1200, 1200), 0xff0000); // blue pixel
+    EXPECT_EQ(s.pixel(975, 975), 0x00ff00);   // green from the device
+    EXPECT_EQ(s.pixel(750, 150), 0xffffff);
+    EXPECT_EQ(s.pixel(3000, 0), -1);
+    s.clear();
+    EXPECT_EQ(s.pixel(300, 300), 0xffffff);
+}
