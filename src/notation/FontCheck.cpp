@@ -2,7 +2,6 @@
 
 #include "notation/FontList.h"
 #include "services/InterfaceFont.h"
-#include "store/Record.h"
 #include "store/TableCursor.h"
 #include "store/UiPort.h"
 
