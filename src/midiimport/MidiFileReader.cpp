@@ -1,0 +1,313 @@
+#include "midiimport/MidiFileReader.h"
+
+#include "commands/PitchSpeller.h"
+#include "midiimport/NotationWriter.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace kantorel::midiimport {
+
+namespace {
+
+constexpr int HeaderSize = 14;
+constexpr int ChunkHeadSize = 8;
+
+quint32 bigEndian(const QByteArray& data, qsizetype pos, int width)
+{
+    quint32 v = 0;
+    for (int i = 0; i < width; ++i)
+        v = (v << 8) | quint8(data.at(pos + i));
+    return v;
+}
+
+// Reads one track's bytes; everything past the track's end reads as 0, so a
+// damaged length can never take the reading outside the file.
+class TrackBytes {
+public:
+    TrackBytes(const QByteArray& data, qsizetype start, qsizetype end) : m_data(data), m_pos(start), m_end(end) {}
+
+    bool atEnd() const { return m_pos >= m_end; }
+    qsizetype position() const { return m_pos; }
+
+    quint8 byte()
+    {
+        const quint8 b = m_pos < m_end ? quint8(m_data.at(m_pos)) : 0;
+        ++m_pos;
+        return b;
+    }
+    void skip(qint64 n) { m_pos = qsizetype(std::min<qint64>(qint64(m_pos) + std::max<qint64>(n, 0), m_end + 1)); }
+
+    // A variable-length quantity of at most four bytes; false when a fourth byte
+    // still says that more follow.
+    bool varLen(quint32& value)
+    {
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const quint8 b = byte();
+            value = (value << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false;
+    }
+
+    QByteArray bytes(quint32 n)
+    {
+        const qsizetype available = std::max<qsizetype>(0, m_end - m_pos);
+        const QByteArray out = m_data.mid(m_pos, std::min<qsizetype>(available, qsizetype(n)));
+        skip(n);
+        return out;
+    }
+
+private:
+    const QByteArray& m_data;
+    qsizetype m_pos;
+    qsizetype m_end;
+};
+
+// The reading state of one track, and what it hands to the notation writer.
+class TrackReader {
+public:
+    TrackReader(const ImportSettings& settings, NotationWriter& writer, int division)
+        : m_settings(settings), m_writer(writer), m_division(float(division))
+    {
+    }
+
+    // Reads the events of one track into notation code; false with a reason when
+    // the track is malformed beyond reading.
+    bool read(TrackBytes& in, QString& name, QString& error);
+
+private:
+    void noteOn(int note, int velocity, float delta);
+    void noteOff(int note);
+    void applyNote(int note, bool isNoteOff);
+    void emit();
+
+    const ImportSettings& m_settings;
+    NotationWriter& m_writer;
+    float m_division;
+
+    int m_running = -1;
+    int m_current = -1;      // the pitch being timed, -1 a rest
+    float m_elapsed = 0;     // thirty-seconds since the last element was written
+    float m_lastNoteOff = 0; // elapsed at the last note-off
+    bool m_lastWasNoteOff = true; // no note sounds at the start of a track
+    bool m_sounding = false;      // a note-on is still waiting for its note-off
+};
+
+void TrackReader::emit()
+{
+    m_writer.SplitElement(m_current, m_elapsed);
+    m_elapsed = 0;
+}
+
+void TrackReader::applyNote(int note, bool isNoteOff)
+{
+    if (m_settings.ignoreRests) {
+        // A note lasts until the next one starts: its rest is absorbed into it.
+        if (!isNoteOff) {
+            emit();
+            m_current = note;
+        }
+        return;
+    }
+    if (!isNoteOff)
+        m_current = -1; // the time since the last note ended is a rest
+    emit();
+    m_current = note;
+}
+
+void TrackReader::noteOn(int note, int velocity, float delta)
+{
+    if (delta <= 0 && !m_settings.ignoreChords && velocity > 0 && !m_lastWasNoteOff) {
+        m_writer.addCompanion(note);
+    } else {
+        applyNote(note, velocity == 0);
+        if (velocity == 0)
+            m_lastNoteOff = m_elapsed;
+    }
+    m_lastWasNoteOff = velocity == 0;
+    m_sounding = velocity > 0;
+}
+
+void TrackReader::noteOff(int note)
+{
+    m_lastWasNoteOff = true;
+    m_sounding = false;
+    m_lastNoteOff = m_elapsed;
+    if (!m_settings.ignoreRests) {
+        emit();
+        m_current = note;
+    }
+}
+
+bool TrackReader::read(TrackBytes& in, QString& name, QString& error)
+{
+    while (!in.atEnd()) {
+        quint32 delta = 0;
+        if (!in.varLen(delta)) {
+            error = QStringLiteral("a delta time of more than four bytes at byte %1").arg(in.position());
+            return false;
+        }
+        const float m = float(delta) * 8.0f / m_division;
+        m_elapsed += m;
+
+        const int status = in.byte();
+        if (status == 0xFF) {
+            const int type = in.byte();
+            quint32 length = 0;
+            if (!in.varLen(length)) {
+                error = QStringLiteral("a meta event length of more than four bytes at byte %1").arg(in.position());
+                return false;
+            }
+            if (type == 0x03)
+                name = decodeTrackName(in.bytes(length));
+            else
+                in.skip(length);
+            m_running = 0xFF;
+        } else if (status >= 0x90 && status <= 0x9F) {
+            m_running = status;
+            const int note = in.byte();
+            const int velocity = in.byte();
+            noteOn(note, velocity, m);
+        } else if (status >= 0x80 && status <= 0x8F) {
+            m_running = status;
+            const int note = in.byte();
+            in.skip(1);
+            noteOff(note);
+        } else if ((status >= 0xA0 && status <= 0xBF) || (status >= 0xE0 && status <= 0xEF)) {
+            m_running = status;
+            in.skip(2);
+        } else if (status >= 0xC0 && status <= 0xDF) {
+            m_running = status;
+            in.skip(1);
+        } else if (status == 0xF0 || status == 0xF7) {
+            quint32 length = 0;
+            if (!in.varLen(length)) {
+                error = QStringLiteral("a system-exclusive length of more than four bytes at byte %1").arg(in.position());
+                return false;
+            }
+            in.skip(length);
+        } else if (status < 0x80) {
+            // Running status: the byte read is the first data byte.
+            if (m_running >= 0x90 && m_running <= 0x9F) {
+                const int velocity = in.byte();
+                noteOn(status, velocity, m);
+            } else if (m_running >= 0x80 && m_running <= 0x8F) {
+                in.skip(1);
+                noteOff(status);
+            } else if ((m_running >= 0xA0 && m_running <= 0xBF) || (m_running >= 0xE0 && m_running <= 0xEF)) {
+                in.skip(1);
+            }
+        }
+        // Other system messages carry no data in a file.
+    }
+
+    if (m_settings.ignoreRests) {
+        m_elapsed = m_lastNoteOff;
+        emit();
+    } else if (m_sounding) {
+        // A note that was never switched off lasts to the end of its track.
+        emit();
+    }
+    return true;
+}
+
+} // namespace
+
+QString decodeTrackName(const QByteArray& bytes)
+{
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    QStringDecoder gb("GB18030");
+    if (gb.isValid()) {
+        const QString text = gb.decode(bytes);
+        if (!gb.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settings, const QString& unnamedTrack)
+{
+    MidiReadResult result;
+    if (file.size() < HeaderSize) {
+        result.error = QStringLiteral("the file is too short to be a MIDI file");
+        return result;
+    }
+    // Only the low byte of the format word is looked at.
+    if (quint8(file.at(9)) != 1) {
+        result.error = QStringLiteral("only MIDI files of format 1 can be read (this one has format %1)")
+                           .arg(bigEndian(file, 8, 2));
+        return result;
+    }
+    const int trackCount = int(bigEndian(file, 10, 2));
+    result.division = int(bigEndian(file, 12, 2)); // a time-code division is read as ticks per quarter
+    if (trackCount > MaxMidiTracks) {
+        result.error = QStringLiteral("the file has %1 tracks; at most %2 can be read").arg(trackCount).arg(MaxMidiTracks);
+        return result;
+    }
+    if (result.division == 0) {
+        result.error = QStringLiteral("the file gives 0 ticks per quarter note");
+        return result;
+    }
+
+    commands::NoteSpeller speller(settings.spelling);
+    NotationWriter writer(settings, speller);
+    qsizetype pos = HeaderSize;
+    for (int j = 1; j <= trackCount; ++j) {
+        if (pos + ChunkHeadSize > file.size()) {
+            result.warnings << QStringLiteral("the file ends before track %1").arg(j);
+            break;
+        }
+        const qint64 length = bigEndian(file, pos + 4, 4);
+        const qsizetype start = pos + ChunkHeadSize;
+        qsizetype end = start + qsizetype(length);
+        if (end > file.size()) {
+            result.warnings << QStringLiteral("track %1 is cut short").arg(j);
+            end = file.size();
+        }
+        MidiTrack track;
+        track.name = unnamedTrack;
+        writer.startTrack();
+        TrackBytes in(file, start, end);
+        TrackReader reader(settings, writer, result.division);
+        QString error;
+        if (!reader.read(in, track.name, error)) {
+            result.tracks.clear();
+            result.error = QStringLiteral("track %1: %2").arg(j).arg(error);
+            return result;
+        }
+        if (writer.cutOff())
+            result.warnings << QStringLiteral("track %1 is too long and was cut off").arg(j);
+        track.text = writer.text();
+        result.tracks.push_back(track);
+        pos = start + qsizetype(length);
+    }
+    if (result.tracks.empty() && trackCount > 0) {
+        result.error = QStringLiteral("the file holds no track");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+MidiReadResult ReadMidiFile(const QString& path, const ImportSettings& settings, const QString& unnamedTrack)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MidiReadResult result;
+        result.error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return result;
+    }
+    return ReadMidiFile(f.readAll(), settings, unnamedTrack);
+}
+
+} // namespace kantorel::midiimport

@@ -1,0 +1,257 @@
+#include "midiimport/NotationWriter.h"
+
+#include "commands/PitchSpeller.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kantorel::midiimport {
+
+namespace {
+
+enum Tie { TiesOff = -1, TieNone = 0, TieOpened = 1, TieWaiting = 2 };
+
+// Rounds to the nearest whole number, halves to even, held inside the int range.
+int cint(double v)
+{
+    return int(std::clamp(std::nearbyint(v), -2.0e9, 2.0e9));
+}
+
+// The longest written length that fits in `fit` thirty-seconds.
+int fittingLength(int fit)
+{
+    if (fit >= 8 && fit <= 32)
+        return 8;
+    if (fit >= 4 && fit <= 7)
+        return 4;
+    if (fit >= 2 && fit <= 3)
+        return 2;
+    if (fit == 1)
+        return 1;
+    return 0;
+}
+
+QString dotLetter(int length)
+{
+    switch (length) {
+    case 4: return QStringLiteral("B");
+    case 2: return QStringLiteral("N");
+    case 1: return QStringLiteral("M");
+    default: return {};
+    }
+}
+
+} // namespace
+
+NotationWriter::NotationWriter(const ImportSettings& settings, commands::NoteSpeller& speller)
+    : m_settings(settings), m_speller(speller)
+{
+}
+
+void NotationWriter::startTrack()
+{
+    m_text.clear();
+    m_chord.clear();
+    m_bar = 0;
+    m_group = 0;
+    m_triplets = 0;
+    m_tripletStart = -1;
+    m_tie = m_settings.ties ? TieNone : TiesOff;
+    m_cutOff = false;
+    m_speller.clearMemories();
+}
+
+void NotationWriter::addCompanion(int midiPitch)
+{
+    m_chord += m_speller.PitchToCode(midiPitch + m_settings.transposition, 8);
+}
+
+void NotationWriter::closeBar()
+{
+    m_text += QLatin1Char('/');
+    m_bar = 0;
+    m_group = 0;
+    m_speller.clearMemories();
+}
+
+int NotationWriter::PutElement(Step step, int pitch, int length)
+{
+    const int barLength = m_settings.barLength();
+    const int beat = m_settings.beatGroup();
+    // A bar overfilled by a triplet is closed before anything else goes into it.
+    if (m_bar >= barLength)
+        closeBar();
+
+    const int original = length;
+    if (pitch != -1)
+        pitch += m_settings.transposition;
+    int rest = 0;
+    QString tieMark;
+
+    if (m_bar + length > barLength) {
+        const int over = m_bar + length - barLength;
+        length = fittingLength(length - over);
+        rest = original - length;
+        if (step == Step::Note && m_tie == TieNone) {
+            m_tie = TieOpened;
+            tieMark = QStringLiteral("Z");
+        }
+    }
+
+    switch (step) {
+    case Step::Dot:
+        m_text += dotLetter(length) + QLatin1Char(';');
+        m_group += length;
+        break;
+    case Step::Note: {
+        if (m_group >= 2 * beat || m_group == beat) {
+            m_text += QLatin1Char(' ');
+            m_group = 0;
+        }
+        if (m_tie == TieWaiting) {
+            tieMark = QStringLiteral("V");
+            m_tie = TieNone;
+        }
+        const bool chord = !m_chord.isEmpty();
+        if (chord)
+            m_text += QLatin1Char('q');
+        if (m_group < beat && beat < m_group + length) {
+            const int fit = length - (m_group + length - beat);
+            if (fit >= 1 && fit <= 32)
+                length = fittingLength(fit);
+            rest = original - length;
+            if (m_tie == TieNone) {
+                m_tie = TieOpened;
+                tieMark = QStringLiteral("Z");
+            }
+        }
+        m_text += m_speller.PitchToCode(pitch, length, {}, tieMark);
+        if (chord)
+            m_text += m_chord + QLatin1Char('w');
+        if (m_tie == TieOpened)
+            m_tie = TieWaiting;
+        m_group += length;
+        break;
+    }
+    case Step::Dash:
+        m_text += QLatin1Char(':');
+        m_group = 0;
+        break;
+    }
+
+    m_bar += length;
+    if (m_bar == barLength) {
+        closeBar();
+        return rest == 0 ? -1 : rest;
+    }
+    return rest;
+}
+
+void NotationWriter::dropOpenTriplet()
+{
+    // A triplet that never got its third note: its opener would leave a numbered
+    // line open to the end of the line, so it goes and the notes stay as written.
+    if (m_triplets > 0 && m_tripletStart >= 0 && m_tripletStart < m_text.size() && m_text.at(m_tripletStart) == u'T')
+        m_text.remove(m_tripletStart, 1);
+    m_triplets = 0;
+    m_tripletStart = -1;
+}
+
+void NotationWriter::writeTripletNote(int pitch, double length)
+{
+    const int three = cint(3 * length); // 8 or 16: the triplet's whole length
+    bool complete = false;
+    if (m_triplets == 0) {
+        m_tripletStart = m_text.size();
+        m_text += QLatin1Char('T');
+        m_triplets = 1;
+    } else if (m_triplets == 2) {
+        m_text += QLatin1Char('V');
+        m_triplets = 0;
+        m_tripletStart = -1;
+        m_bar += three;
+        m_group += three;
+        complete = true;
+    } else {
+        ++m_triplets;
+    }
+    const int written = pitch == -1 ? -1 : pitch + m_settings.transposition;
+    m_text += m_speller.PitchToCode(written, cint(three / 2.0));
+    // The bar line goes after the triplet's last note, not in front of it.
+    if (complete && m_bar == m_settings.barLength())
+        closeBar();
+}
+
+void NotationWriter::SplitElement(int pitch, double length)
+{
+    if (m_cutOff)
+        return;
+    if (m_text.size() > MaxTrackText) {
+        m_cutOff = true;
+        return;
+    }
+    if (!(length > 0))
+        length = 0; // also a NaN
+    if ((length >= 2.6 && length <= 2.8) || (length >= 5.3 && length <= 5.4)) {
+        writeTripletNote(pitch, length);
+        return;
+    }
+    if (length != 0)
+        dropOpenTriplet();
+
+    const int denominator = m_settings.denominator;
+    int c = cint(std::min(length, double(MaxElementLength)));
+    auto add = [&c](int leftover) {
+        if (leftover > 0)
+            c += leftover;
+    };
+    while (c > 0 && m_text.size() <= MaxTrackText) {
+        if (c >= 8) {
+            int r = PutElement(Step::Note, pitch, 8);
+            c -= 8;
+            add(r);
+            if (r != 0)
+                continue;
+            if (c >= 8) {
+                // Dashes prolong the note by quarters; one that would cross the bar
+                // line is written as a tied note instead.
+                while (c >= 8 && denominator <= 4 && m_bar + 8 <= m_settings.barLength()) {
+                    r = PutElement(Step::Dash, pitch, 8);
+                    c -= 8;
+                    add(r);
+                    if (r != 0)
+                        break;
+                }
+                continue;
+            }
+            if (c >= 4) {
+                c -= 4;
+                add(PutElement(Step::Dot, pitch, 4));
+            }
+        } else if (c >= 4) {
+            const int r = PutElement(Step::Note, pitch, 4);
+            c -= 4;
+            add(r);
+            if (r != 0 || c < 2)
+                continue;
+            c -= 2;
+            add(PutElement(Step::Dot, pitch, 2));
+        } else if (c >= 2) {
+            const int r = PutElement(Step::Note, pitch, 2);
+            c -= 2;
+            add(r);
+            if (r != 0 || c < 1)
+                continue;
+            c -= 1;
+            add(PutElement(Step::Dot, pitch, 1));
+        } else {
+            c -= 1;
+            PutElement(Step::Note, pitch, 1);
+        }
+    }
+    if (m_text.size() > MaxTrackText)
+        m_cutOff = true;
+    m_chord.clear();
+}
+
+} // namespace kantorel::midiimport
