@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 
+#include "notation/FontList.h"
 #include "services/Language.h"
 #include "services/ShortcutKeys.h"
 #include "store/BlankDocument.h"
@@ -70,7 +71,12 @@ int main(int argc, char** argv)
              window = std::make_unique<MainWindow>(folder, language);
              return std::nullopt;
          }},
-        {StartupStage::DefaultFonts, [] { return std::optional<StageFailure>(); }},
+        {StartupStage::DefaultFonts,
+         [&]() -> std::optional<StageFailure> {
+             // The music faces come from the program's Fonts folder; nothing is installed system-wide.
+             notation::registerShippedFaces(folder);
+             return std::nullopt;
+         }},
         {StartupStage::CommandLine,
          [&]() -> std::optional<StageFailure> {
              if (!handedOver)
