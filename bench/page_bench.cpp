@@ -60,6 +60,13 @@ QString lyricList(double top)
     return p.takeRecording();
 }
 
+// Two voices of 16 bars with dotted notes, octave dots, slurs and quavers.
+const QString kNoteLines = QStringLiteral(
+    "3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/"
+    "3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/\r\n"
+    "1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/"
+    "1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/");
+
 // One A4 page of 12 note lines with a lyric line under each, every record
 // with its drawing cache.
 struct DensePage {
@@ -95,7 +102,7 @@ struct DensePage {
                 r.h = r.y + 400;
                 r.fn = lyric ? QStringLiteral("DejaVu Sans") : QStringLiteral("musicsignvtd");
                 r.fs = lyric ? 12 : 16;
-                r.datap = lyric ? QStringLiteral("茉 莉 花") : QStringLiteral("1/2/3/");
+                r.datap = lyric ? QStringLiteral("茉 莉 花") : kNoteLines;
                 r.bak = lyric ? QString() : QStringLiteral("JJ");
                 r.draw = lyric ? lyricList(r.y) : denseLineList(r.y);
                 cursor.query(Query::MemTop1);
@@ -124,6 +131,21 @@ static void BM_ReplayDensePage(benchmark::State& state)
     state.counters["records"] = 24;
 }
 BENCHMARK(BM_ReplayDensePage)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Laying out and drawing the same page from scratch: every cache emptied first.
+static void BM_FirstDrawingDensePage(benchmark::State& state)
+{
+    DensePage page;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.cursor.execute(Statement::ClearPageCaches, {0});
+        state.ResumeTiming();
+        const PageDrawResult r = page.drawing->printdata(page.options);
+        benchmark::DoNotOptimize(r.rendered);
+    }
+    state.counters["records"] = 24;
+}
+BENCHMARK(BM_FirstDrawingDensePage)->Unit(benchmark::kMillisecond);
 
 // Replaying one note line's list onto the off-screen page.
 static void BM_ReplayOneLine(benchmark::State& state)

@@ -1,16 +1,33 @@
 #include "view/DefaultRecordRenderer.h"
 
+#include "notation/BarCounting.h"
+#include "notation/NoteRenderer.h"
 #include "notation/Primitives.h"
 #include "store/Record.h"
+#include "store/TableCursor.h"
 #include "view/DrawingSurface.h"
 
 namespace kantorel {
 
 void DefaultRecordRenderer::renderNote(RenderContext& context)
 {
-    // Note records are laid out by the note layout; without it nothing is
-    // drawn and nothing is cached.
-    context.primitives.takeRecording();
+    notation::NoteRenderOptions options;
+    if (context.firstBar != RenderContext::kNoBar)
+        options.firstBarNumber = context.firstBar;
+    options.barNumbers.font = context.barNumbers.font;
+    options.barNumbers.size = context.barNumbers.size;
+    options.barNumbers.border = context.barNumbers.border;
+    options.showRowNumbers = context.showRowNumbers;
+    notation::NoteRenderResult result =
+        notation::txttopic(context.primitives, context.record, context.settings, options);
+    if (context.record.t == 1)
+        m_anchors = std::move(result.anchors);
+    // The layout decides the record's height: its bottom edge is written back.
+    TableCursor& c = context.cursor;
+    if (result.bottom != context.record.h && c.hasCurrent() && c.key() == context.record.bh && c.edit()) {
+        c.setField(u"h", result.bottom);
+        c.update();
+    }
 }
 
 void DefaultRecordRenderer::renderText(RenderContext& context)
@@ -18,9 +35,9 @@ void DefaultRecordRenderer::renderText(RenderContext& context)
     drawPlainText(context);
 }
 
-int DefaultRecordRenderer::barCount(const QString&, const QString&) const
+int DefaultRecordRenderer::barCount(const QString& text, const QString& properties) const
 {
-    return 0;
+    return notation::GetStrBar(text, properties);
 }
 
 void drawPlainText(RenderContext& context)

@@ -151,18 +151,65 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
         m_piczoom.foreColour = r.fc;
         m_piczoom.currentX = r.x;
         m_piczoom.currentY = r.y;
-        RenderContext ctx{m_piczoom, prim, m_cursor, r, m_settings, o.page, firstBar, o.outputMode,
-                          o.showRowNumbers && !toMetafile};
+        BarNumberFont barNumbers = m_barFont;
+        if (barNumbers.font.isEmpty())
+            barNumbers.font = m_sysFont;
+        if (barNumbers.size <= 0)
+            barNumbers.size = 8;
+        RenderContext ctx{m_piczoom,  prim,       m_cursor,     r,
+                          m_settings, o.page,     firstBar,     barNumbers,
+                          o.outputMode, o.showRowNumbers && !toMetafile};
+        // A turned record turns about its box's centre, and laying it out may
+        // move its bottom edge: it is laid out without drawing first and then
+        // drawn from its new list about its new centre, exactly as every later
+        // replay draws it.
+        const bool turned = r.angle != 0;
+        DrawBackend* const canvas = prim.backend();
+        DrawBackend* const metafile = prim.metafileBackend();
+        if (turned) {
+            prim.setBackend(nullptr);
+            prim.setMetafileBackend(nullptr);
+        }
         prim.startRecording();
-        if (r.note)
-            m_renderer.renderNote(ctx);
-        else
-            m_renderer.renderText(ctx);
+        auto render = [&] {
+            if (r.note)
+                m_renderer.renderNote(ctx);
+            else
+                m_renderer.renderText(ctx);
+        };
+        render();
         ++result.rendered;
-        if (prim.isRecording()) {
-            const QString list = prim.takeRecording();
+        QString list;
+        const bool recorded = prim.isRecording();
+        if (recorded) {
+            list = prim.takeRecording();
             if (!list.isEmpty())
                 st = storeCache(r.bh, list);
+        }
+        if (turned) {
+            prim.setBackend(canvas);
+            prim.setMetafileBackend(metafile);
+            if (st && m_cursor.query(Query::MemByKey, {r.bh}) && !m_cursor.eof()) {
+                m_cursor.moveFirst();
+                const Record laidOut = readRecord(m_cursor);
+                prim.setRecordPlacement(laidOut.angle,
+                                        QPointF((laidOut.x + laidOut.width() / 2.0) / prim.twipsPerPixelX,
+                                                (laidOut.y + laidOut.height() / 2.0) / prim.twipsPerPixelY));
+                if (recorded) {
+                    prim.DrawStrItems(list);
+                } else {
+                    // The renderer keeps no list: draw it again about the new centre.
+                    RenderContext again{m_piczoom,   prim,   m_cursor,    laidOut,
+                                        m_settings,  o.page, firstBar,    barNumbers,
+                                        o.outputMode, o.showRowNumbers && !toMetafile};
+                    if (r.note)
+                        m_renderer.renderNote(again);
+                    else
+                        m_renderer.renderText(again);
+                    if (prim.isRecording())
+                        prim.takeRecording();
+                }
+            }
         }
     }
     if (prim.isRecording())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/BarCount.h"
+
 #include <QString>
 
 namespace kantorel {
@@ -22,6 +24,7 @@ struct RenderContext {
     int page = 0;
     // Note records: the number of the record's first bar, or kNoBar when it has no bars.
     int firstBar = kNoBar;
+    BarNumberFont barNumbers;      // the bar numbers' face, size and border of the page
     int outputMode = 0;            // 1 while a page is written to a metafile
     bool showRowNumbers = false;   // "ShowRowNum" (never in an export)
 };

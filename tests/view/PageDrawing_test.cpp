@@ -291,3 +291,40 @@ TEST(PageDrawing, PlainTextRecordsAreDrawnButNotCached)
             inked = qGray(img.pixel(x, y)) < 100;
     EXPECT_TRUE(inked);
 }
+
+TEST(PageDrawing, NoteRecordsThroughTheLayoutReplayTheSamePixels)
+{
+    Page pg;
+    DefaultRecordRenderer renderer;
+    PageDrawing drawing(pg.cursor, pg.piczoom, pg.primitives, renderer, pg.settings);
+    pg.settings.showBarNumbers = true;
+    const qint64 key = pg.add(0, 1, 600, 600, 5400, QStringLiteral("3z3z5z68z18z1z6/5z5z65:/\r\n1z1z33z5z1/2:3:/"),
+                              true, 0);
+    const qint64 turned = pg.add(0, 1, 600, 2400, 5400, QStringLiteral("1231/3455/"), true, 20);
+    // Both in the notation face; the second turned by 20 degrees.
+    for (qint64 k : {key, turned}) {
+        pg.cursor.query(Query::MemByKey, {k});
+        pg.cursor.edit();
+        pg.cursor.setField(u"fn", QStringLiteral("musicsignvtd"));
+        pg.cursor.setField(u"fs", 16);
+        pg.cursor.update();
+    }
+    PageDrawOptions o = pg.options(0);
+    o.zoom = 1.5;
+    const PageDrawResult first = drawing.printdata(o);
+    ASSERT_TRUE(first.status.ok);
+    EXPECT_EQ(first.rendered, 2);
+    EXPECT_EQ(first.barCount, 4);
+    const QImage drawn = pg.piczoom.image().copy();
+    const Record r = pg.record(key);
+    EXPECT_TRUE(r.draw.contains(QStringLiteral("DT<p>3<p>")));
+    EXPECT_TRUE(r.draw.contains(QStringLiteral("DBN<p>"))); // its first bar's number
+    EXPECT_NE(r.h, 1000);                                    // the layout's bottom edge, written back
+    EXPECT_GT(r.h, r.y);
+
+    const PageDrawResult again = drawing.printdata(o);
+    EXPECT_EQ(again.replayed, 2);
+    // Also the turned record, whose bottom edge (and so its centre) the layout moved.
+    EXPECT_NE(pg.record(turned).h, 2800);
+    EXPECT_EQ(pg.piczoom.image(), drawn);
+}
