@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kantorel::notation {
 
 namespace {
@@ -58,8 +60,9 @@ Piece parsePiece(const QString& raw, bool bold, bool italic)
 
 } // namespace
 
-void ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleRequest& r)
+double ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleRequest& r)
 {
+    double leftmost = r.x;
     QStringList f = r.entry.split(u'\\');
     while (f.size() < 12)
         f << QString();
@@ -86,8 +89,10 @@ void ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleRequest&
                 const Piece piece = parsePiece(raw[k], bold, italic);
                 const double left = right - m.widthIn(face, size, piece.bold, piece.italic, piece.text);
                 p.textStyle = (piece.bold ? 1 : 0) + (piece.italic ? 2 : 0);
-                if (!piece.text.isEmpty())
+                if (!piece.text.isEmpty()) {
                     p.text(piece.text, left + piece.dx * one, y + piece.dy * rowHeight, 1, 1, face, size, r.colour);
+                    leftmost = std::min(leftmost, left + piece.dx * one);
+                }
                 right = left;
             }
             y += rowHeight;
@@ -103,6 +108,7 @@ void ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleRequest&
         p.text(number, r.x - width - 30, r.y + r.lineHeight / 2, 1, 1, QString(), 9, RowNumberColour);
         p.textStyle = savedStyle;
     }
+    return leftmost;
 }
 
 } // namespace kantorel::notation

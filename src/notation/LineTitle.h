@@ -28,6 +28,7 @@ struct LineTitleRequest {
 // band; each row is split at "+" into pieces drawn right to left, each ending at
 // the start of the one after it; a piece may end in "?" and flags: B bold,
 // I italic, U/D half a text height up/down, L/R half the width of "1" left/right.
-void ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleRequest& r);
+// Returns the left end of the title drawn (x when nothing was drawn).
+double ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleRequest& r);
 
 } // namespace kantorel::notation

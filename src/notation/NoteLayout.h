@@ -23,8 +23,9 @@ namespace kantorel::notation {
 
 class TextMeasurer;
 
-// Columns 0 … 1000 are laid out; a record reaching further is cut there.
-inline constexpr int LastLayoutColumn = 1000;
+// Columns 0 … 10000 are laid out, the same time grid playback plays; a record
+// reaching further is cut there.
+inline constexpr int LastLayoutColumn = 10000;
 // Lines 0 … 20 are laid out, as playback plays at most 21 voices.
 inline constexpr int MaxLayoutLines = 21;
 // The columns a line end takes (a quarter note's worth).

@@ -72,6 +72,8 @@ public:
     }
 
     void paintLine(int index);
+    // The left end of the line titles drawn so far.
+    double titleLeft() const { return m_titleLeft; }
 
 private:
     void paintCell(LinePaintState& st, CellPainter& painter, const LayoutCell& cell);
@@ -80,6 +82,7 @@ private:
     NotePaintContext& m_ctx;
     const NoteRenderOptions& m_options;
     CellPainter& m_numbered;
+    double m_titleLeft = 1e300;
 };
 
 void RecordPainter::paintLine(int index)
@@ -102,9 +105,9 @@ void RecordPainter::paintLine(int index)
     if (ctx.layer == 1)
         ctx.anchors.lines.push_back({line.top, line.top + line.textHeight + line.gap, {}});
 
-    ShowLineTitle(p, ctx.measurer,
+    m_titleLeft = std::min(m_titleLeft, ShowLineTitle(p, ctx.measurer,
                   {st.lineStartX, st.y0 + 0.06 * line.textHeight, line.textHeight, line.title, index + 1, ctx.colour,
-                   m_options.showRowNumbers && ctx.layer == 1 && !p.metafileOutput});
+                   m_options.showRowNumbers && ctx.layer == 1 && !p.metafileOutput}));
 
     // A size the metric tables do not hold leaves the line's cells undrawn.
     if (!hasFontMetrics(line.wholeSize))
@@ -198,7 +201,9 @@ bool startsWithAny(const QString& kind, std::initializer_list<const char16_t*> c
     return false;
 }
 
-void drawSystemBracket(NotePaintContext& ctx, const Record& record, const PropertyString& props)
+// The bracket stands at the record's left edge, or left of the line titles when
+// they reach further out.
+void drawSystemBracket(NotePaintContext& ctx, const Record& record, const PropertyString& props, double titleLeft)
 {
     const NoteLayout& layout = ctx.layout;
     if (layout.lines.size() < 2 || record.bak.startsWith(u"JL"))
@@ -209,10 +214,10 @@ void drawSystemBracket(NotePaintContext& ctx, const Record& record, const Proper
     const LineLayout& first = layout.lines.front();
     const LineLayout& last = layout.lines.back();
     SystemBracketRequest r;
-    r.x = record.x;
+    r.fontSize = measureSize(first.wholeSize);
+    r.x = std::min<double>(record.x, titleLeft - 60 * r.fontSize / 16);
     r.top = first.top + first.textHeight * ctx.settings.barLineTop / 100;
     r.bottom = last.top + last.textHeight * ctx.settings.barLineBottom / 100;
-    r.fontSize = measureSize(first.wholeSize);
     r.style = styleTwo ? 2 : 1;
     r.type = props.braceStyle();
     r.firstLineHeight = first.textHeight;
@@ -282,7 +287,7 @@ NoteRenderResult txttopic(Primitives& primitives, const Record& record, const Do
 
     if (ctx.barNumbersCounted && ctx.firstBarNumber)
         PrintText(ctx, result.layout.lineStartX, record.y, 0, false);
-    drawSystemBracket(ctx, record, props);
+    drawSystemBracket(ctx, record, props, painter.titleLeft());
 
     primitives.drawWidth = savedWidth;
     primitives.textStyle = savedStyle;

@@ -52,11 +52,10 @@ TEST(BadInput, ALineOfFiveThousandNotesIsCutAtTheColumnLimit)
     for (const LayoutCell& c : l.lines[0].cells)
         EXPECT_LE(c.column, LastLayoutColumn);
     expectOrderedColumns(l);
-    // Quarters at columns 0, 80, … 960: thirteen of them are drawn, inside the box.
-    const auto notes = p.texts(u"1"_qs);
-    EXPECT_EQ(notes.size(), 13u);
-    for (const Item& n : notes)
-        EXPECT_LE(n.n(1), 10000);
+    // Quarters at columns 0, 80, … 9920 are drawn, squeezed so that the drawn
+    // columns end at the right edge.
+    EXPECT_EQ(p.texts(u"1"_qs).size(), size_t(LastLayoutColumn / 80 + 1));
+    EXPECT_NEAR(l.x(l.recordLength), 10000, 1e-6);
 }
 
 TEST(BadInput, ThirtyLinesDrawTheFirstTwentyOne)

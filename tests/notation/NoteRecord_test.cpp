@@ -121,6 +121,18 @@ TEST(SystemBrackets, WhenASystemGetsOne)
     }
 }
 
+TEST(SystemBrackets, StandLeftOfTheLineTitles)
+{
+    Record r = noteRecord(u"1\r\n2"_qs, u",,,,,,Violin\\\\\\TTShow|Vc\\\\\\TTShow,"_qs);
+    r.x = 2000;
+    const Painted p = paint(r);
+    ASSERT_EQ(p.texts(u"Violin"_qs).size(), 1u);
+    const double titleLeft = p.texts(u"Violin"_qs)[0].n(1);
+    EXPECT_DOUBLE_EQ(titleLeft, 2130 - 6 * 50);
+    ASSERT_EQ(p.of(u"FR"_qs).size(), 1u);
+    EXPECT_DOUBLE_EQ(p.of(u"FR"_qs)[0].n(2), titleLeft - 60 + 14);
+}
+
 TEST(RecordBottom, OneTextHeightOrTheLastLineEnd)
 {
     EXPECT_DOUBLE_EQ(paint(noteRecord(u"1 2"_qs)).result.bottom, 1000 + 900);
