@@ -2,7 +2,6 @@
 
 #include "app/PageView.h"
 #include "store/Pages.h"
-#include "view/ProgramFonts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,7 +23,6 @@ namespace kantorel {
 MainWindow::MainWindow(const ProgramFolder& folder, Language& language, QWidget* parent)
     : QMainWindow(parent), m_folder(folder), m_language(language), m_ui(this)
 {
-    registerFontFolder(folder.fontsFolder());
     m_session = std::make_unique<DocumentSession>(folder, m_ui, [this](const QString& key) { return m_language.lookup(key); });
     m_session->setLoaded([this] { refresh(); });
     m_ui.setStatusBar(statusBar());
