@@ -115,6 +115,12 @@ struct LinePaintState {
 
 // Everything of the record the painters read, and the state kept across lines.
 struct NotePaintContext {
+    NotePaintContext(Primitives& p, const DocumentSettings& s, const NoteLayout& l, const TextMeasurer& m,
+                     SpanHooks& h)
+        : primitives(p), settings(s), layout(l), measurer(m), hooks(h)
+    {
+    }
+
     Primitives& primitives;
     const DocumentSettings& settings;
     const NoteLayout& layout;

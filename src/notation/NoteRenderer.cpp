@@ -227,6 +227,42 @@ void drawSystemBracket(NotePaintContext& ctx, const Record& record, const Proper
 
 } // namespace
 
+LayoutInput noteLayoutInput(const Record& record, const DocumentSettings& settings, double twipsPerPixelX,
+                            double twipsPerPixelY)
+{
+    LayoutInput in;
+    in.text = record.datap;
+    in.x = record.x;
+    in.y = record.y;
+    in.w = record.w;
+    in.fontSize = record.fs;
+    in.kind = record.bak;
+    in.properties = record.exp;
+    in.layer = record.t;
+    in.allBarsEqual = settings.allBarsEqual;
+    for (int k = 0; k < 4; ++k)
+        in.noteWidths[size_t(k)] = settings.noteWidth[k];
+    in.twipsPerPixelX = twipsPerPixelX;
+    in.twipsPerPixelY = twipsPerPixelY;
+    return in;
+}
+
+NoteLayout layoutNoteRecord(const Record& record, const DocumentSettings& settings, double twipsPerPixelX,
+                            double twipsPerPixelY, const TextMeasurer* measurer, SpanHooks* hooks)
+{
+    std::unique_ptr<TextMeasurer> own;
+    if (!measurer) {
+        own = makeFontMeasurer(record.fn, record.fb, record.fi);
+        measurer = own.get();
+    }
+    LayoutInput in = noteLayoutInput(record, settings, twipsPerPixelX, twipsPerPixelY);
+    if (hooks && record.t == 1)
+        in.lyricWidths = [hooks](int line, double top, double bottom) {
+            return hooks->JiSuanGeCiKuanDu(line, top, bottom);
+        };
+    return layoutNoteRecord(in, *measurer);
+}
+
 NoteRenderResult txttopic(Primitives& primitives, const Record& record, const DocumentSettings& settings,
                           const NoteRenderOptions& options)
 {
@@ -240,20 +276,7 @@ NoteRenderResult txttopic(Primitives& primitives, const Record& record, const Do
     SpanHooks& hooks = options.hooks ? *options.hooks : noHooks;
     const PropertyString props(record.exp);
 
-    LayoutInput in;
-    in.text = record.datap;
-    in.x = record.x;
-    in.y = record.y;
-    in.w = record.w;
-    in.fontSize = record.fs;
-    in.kind = record.bak;
-    in.properties = record.exp;
-    in.layer = record.t;
-    in.allBarsEqual = settings.allBarsEqual;
-    for (int k = 0; k < 4; ++k)
-        in.noteWidths[size_t(k)] = settings.noteWidth[k];
-    in.twipsPerPixelX = primitives.twipsPerPixelX;
-    in.twipsPerPixelY = primitives.twipsPerPixelY;
+    LayoutInput in = noteLayoutInput(record, settings, primitives.twipsPerPixelX, primitives.twipsPerPixelY);
     if (record.t == 1)
         in.lyricWidths = [&hooks](int line, double top, double bottom) {
             return hooks.JiSuanGeCiKuanDu(line, top, bottom);
@@ -263,7 +286,7 @@ NoteRenderResult txttopic(Primitives& primitives, const Record& record, const Do
     result.layout = layoutNoteRecord(in, *measurer);
     result.bottom = result.layout.bottom;
 
-    NotePaintContext ctx{primitives, settings, result.layout, *measurer, hooks};
+    NotePaintContext ctx(primitives, settings, result.layout, *measurer, hooks);
     ctx.fontName = record.fn;
     ctx.colour = record.fc;
     ctx.layer = record.t;

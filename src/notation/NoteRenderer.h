@@ -53,4 +53,15 @@ struct NoteRenderResult {
 NoteRenderResult txttopic(Primitives& primitives, const Record& record, const DocumentSettings& settings,
                           const NoteRenderOptions& options = {});
 
+// The layout input txttopic builds for a record: its box, text, font size, kind,
+// property string, layer, the equal-bar option and the note-width table.
+LayoutInput noteLayoutInput(const Record& record, const DocumentSettings& settings, double twipsPerPixelX,
+                            double twipsPerPixelY);
+
+// The columns and x positions txttopic gives a record, without drawing it: what
+// the play cursor follows. Lyric widths only come in with hooks.
+NoteLayout layoutNoteRecord(const Record& record, const DocumentSettings& settings, double twipsPerPixelX = 15,
+                            double twipsPerPixelY = 15, const TextMeasurer* measurer = nullptr,
+                            SpanHooks* hooks = nullptr);
+
 } // namespace kantorel::notation

@@ -197,3 +197,28 @@ TEST(GraceGroups, AGroupWithoutNotesIsDrawnAsPlainCharacters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlayCursorLayout, SameColumnsWithoutDrawing)
+{
+    DocumentSettings s;
+    s.noteWidth[0] = 2;
+    Record r = noteRecord(u"1 z2z3 <4 5/6 7 1:/\r\nz1z1 2 3 4 5/6 7 1 2/"_qs, u"0,1,,,|20|,"_qs);
+    const Painted p = paint(r, s);
+    FixedMeasurer m;
+    const NoteLayout l = layoutNoteRecord(r, s, 15, 15, &m);
+    EXPECT_EQ(l.columnX, p.result.layout.columnX);
+    ASSERT_EQ(l.lines.size(), 2u);
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        ASSERT_EQ(l.lines[i].places.size(), p.result.layout.lines[i].places.size());
+        for (size_t k = 0; k < l.lines[i].places.size(); ++k)
+            EXPECT_DOUBLE_EQ(l.lines[i].places[k].noteX, p.result.layout.lines[i].places[k].noteX);
+    }
+    // Every note is drawn where the layout says it stands.
+    const auto fours = p.texts(u"4"_qs);
+    ASSERT_EQ(fours.size(), 2u);
+    EXPECT_DOUBLE_EQ(fours[0].n(1), l.lines[0].places[3].noteX);
+}
+
+} // namespace
