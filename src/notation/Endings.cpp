@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kantorel::notation {
 
 EndingText EndingText::parse(const QString& entry)
@@ -26,6 +28,18 @@ EndingText EndingText::parse(const QString& entry)
     const double size = f[8].trimmed().toDouble(&ok);
     t.size = ok && size > 0 ? size : 8;
     return t;
+}
+
+QString setFF(const QString& endingTexts, int index, const QString& text)
+{
+    QString entry = text;
+    entry.replace(QLatin1String(","), QLatin1String("<&dh>")).replace(QLatin1String(";"), QLatin1String("<&fh>"));
+    QStringList entries = endingTexts.isEmpty() ? QStringList() : endingTexts.split(u';');
+    index = std::max(index, 0);
+    while (entries.size() < index)
+        entries << QString();
+    entries.insert(index, entry);
+    return entries.join(u';');
 }
 
 void fangfuxian(Primitives& p, const TextMeasurer& m, double left, double y, double right, double height,

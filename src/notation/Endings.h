@@ -26,6 +26,11 @@ struct EndingText {
     static EndingText parse(const QString& entry);
 };
 
+// `setFF`: property sub-field 3 with the text of a new ending inserted as entry
+// `index` (the number of endings, "r" marks, before the new one); the texts of the
+// later endings move back by one. "," and ";" in the text are stored escaped.
+QString setFF(const QString& endingTexts, int index, const QString& text);
+
 // How much of the bracket is drawn.
 enum class EndingPart {
     Complete = 1,   // both hooks, with the text as its style says

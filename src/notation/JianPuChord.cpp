@@ -1,5 +1,6 @@
 // Chords and grace groups in a numbered line.
 
+#include "notation/ChordSetting.h"
 #include "notation/FontMetrics.h"
 #include "notation/GraceNotes.h"
 #include "notation/JianPuParts.h"
@@ -21,15 +22,14 @@ void openChord(NotePaintContext& ctx, LinePaintState& st, const QString& cell, q
     ch.x = st.currentX;
     // The chord setting: below 10 a scale of the notes, from 10 on a font size
     // in its last two digits.
-    const double setting = ctx.settings.chordSpacing;
-    if (setting < 10) {
-        ch.scale = setting > 0 ? setting : 1;
+    const ChordLook look = chordLook(ctx.settings.chordSpacing);
+    if (!look.ownSize) {
+        ch.scale = look.scale;
         ch.metrics = st.m;
         ch.nextY = st.y0 + st.m.v * (1 - ch.scale) * 3;
     } else {
         ch.scale = 1;
-        const int size = int(std::lround(setting * 10)) % 100;
-        ch.metrics = lineMetrics(size, ctx.measurer, ctx.tppx, ctx.tppy);
+        ch.metrics = lineMetrics(look.fontSize, ctx.measurer, ctx.tppx, ctx.tppy);
         ch.nextY = st.y0 + (st.m.v - ch.metrics.v) * 3;
     }
     if (i + 1 < cell.size() && cell.at(i + 1) == u'Y') {

@@ -59,6 +59,23 @@ TEST(EndingTexts, FieldsAndDefaults)
     EXPECT_DOUBLE_EQ(full.size, 12);
 }
 
+TEST(EndingTexts, ANewEndingTakesItsPlaceAmongTheOthers)
+{
+    struct Case {
+        QString texts;
+        int index;
+        QString text;
+        QString result;
+    };
+    for (const Case& c : {Case{{}, 0, u"1."_qs, u"1."_qs}, Case{u"A;B"_qs, 1, u"x,y;z"_qs, u"A;x<&dh>y<&fh>z;B"_qs},
+                          Case{u"A;B"_qs, 0, u"C"_qs, u"C;A;B"_qs}, Case{u"A"_qs, 3, u"Z"_qs, u"A;;;Z"_qs}}) {
+        const QString stored = setFF(c.texts, c.index, c.text);
+        EXPECT_EQ(stored, c.result) << c.texts.toStdString();
+        // Read back, the new ending's text is the one given.
+        EXPECT_EQ(EndingText::parse(stored.split(u';')[c.index]).text, c.text);
+    }
+}
+
 TEST(Endings, CompleteBracketToTheMiddleOfTheClosingBarLine)
 {
     struct Case {
