@@ -1,0 +1,48 @@
+#include "playback/LayoutCursor.h"
+
+#include "notation/NoteRenderer.h"
+#include "notation/TextMeasurer.h"
+#include "store/Record.h"
+#include "view/TextMeasure.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace kantorel::playback {
+
+// One measurer per face and style for the whole run: measurers keep their widths.
+struct LayoutCursorLayout::Fonts {
+    QHash<QString, std::shared_ptr<notation::TextMeasurer>> measurers;
+
+    const notation::TextMeasurer& forRecord(const Record& r)
+    {
+        const QString key = r.fn + QLatin1Char('|') + QString::number(int(r.fb) + 2 * int(r.fi));
+        auto it = measurers.find(key);
+        if (it == measurers.end())
+            it = measurers.insert(key, std::shared_ptr<notation::TextMeasurer>(notation::makeFontMeasurer(r.fn, r.fb, r.fi)));
+        return **it;
+    }
+};
+
+LayoutCursorLayout::LayoutCursorLayout(const DocumentSettings& settings, MeasurerFor measurer)
+    : m_settings(settings), m_measurer(std::move(measurer)), m_fonts(std::make_unique<Fonts>())
+{
+}
+
+LayoutCursorLayout::~LayoutCursorLayout() = default;
+
+std::vector<double> LayoutCursorLayout::slotPositions(const Record& record, int length) const
+{
+    const notation::TextMeasurer& measurer = m_measurer ? m_measurer(record) : m_fonts->forRecord(record);
+    const notation::NoteLayout layout =
+        notation::layoutNoteRecord(record, m_settings, twipsPerPixelX(), twipsPerPixelY(), &measurer);
+    // The layout reaches column 1000; the slots past it (and past its record
+    // length) keep the last place it gives.
+    std::vector<double> xs(size_t(std::max(length, 0)) + 1);
+    for (size_t s = 0; s < xs.size(); ++s)
+        xs[s] = layout.x(int(s));
+    return xs;
+}
+
+} // namespace kantorel::playback

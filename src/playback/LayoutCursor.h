@@ -1,0 +1,35 @@
+#pragma once
+
+// The play cursor over the page as the page shows it: the x of every time slot is
+// the x of the same column in the record's note layout, so the cursor stands at
+// each note (before its bar line and accidentals) when it starts to sound.
+
+#include "playback/PlayCursor.h"
+#include "store/DocumentSettings.h"
+
+#include <functional>
+
+namespace kantorel::notation {
+class TextMeasurer;
+}
+
+namespace kantorel::playback {
+
+class LayoutCursorLayout : public PlayCursorLayout {
+public:
+    // Gives the measurer for a record's font; by default the installed fonts.
+    using MeasurerFor = std::function<const notation::TextMeasurer&(const Record&)>;
+
+    explicit LayoutCursorLayout(const DocumentSettings& settings, MeasurerFor measurer = {});
+    ~LayoutCursorLayout() override;
+
+    std::vector<double> slotPositions(const Record& record, int length) const override;
+
+private:
+    struct Fonts;
+    DocumentSettings m_settings;
+    MeasurerFor m_measurer;
+    std::unique_ptr<Fonts> m_fonts;
+};
+
+} // namespace kantorel::playback
