@@ -100,6 +100,10 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
         prim.setBackend(&m_piczoom.device());
     }
 
+    // The caches and sizes written while a page is drawn go to the file in one
+    // transaction (unless the caller holds one already), not one sync per record.
+    const bool batch = m_cursor.database().begin().ok;
+
     QList<Record> records;
     Status st = m_cursor.query(Query::MemByPage, {o.page});
     if (st) {
@@ -220,6 +224,11 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
     result.barCount = runningBar - result.firstBar;
     if (st)
         st = UpdatePageBar(m_cursor, o.page, result.barCount, m_barFont, m_sysFont);
+    if (batch) {
+        const Status committed = m_cursor.database().commit();
+        if (st && !committed)
+            st = committed;
+    }
     prim.setRecordPlacement(0, QPointF());
     prim.metafileOutput = false;
     result.status = st;
