@@ -177,7 +177,9 @@ void drawOrdinary(NotePaintContext& ctx, LinePaintState& st, const QString& cell
         const int rows = gap < chord.params.size() ? chord.params.at(gap).digitValue() : 0;
         chord.nextY -= st.m.v * chord.scale + std::max(rows, 0) * dotRowHeight(ctx, st.m) * ctx.tppy;
         ++chord.noteIndex;
-        st.chordSlurOffset = std::min(st.chordSlurOffset, (st.canvasY - st.y0) / ctx.tppy);
+        // How far the chord's top reaches above a plain note's top: slurs over it go that much higher.
+        const double top = (st.canvasY - st.y0) / ctx.tppy + chord.metrics.H * chord.scale - st.m.H;
+        st.chordSlurOffset = std::min(st.chordSlurOffset, top);
     }
 
     if (st.octaveDots != 0) {

@@ -141,6 +141,7 @@ void RecordPainter::paintCell(LinePaintState& st, CellPainter& painter, const La
     st.marksAbove.clear();
     st.marksN = 0;
     st.octaveDots = 0;
+    st.chordSlurOffset = 0;
 
     const QString text = splitBeforeBar(cell.text, m_ctx.measurer, st);
     st.offsetM = markOffset(text, m_ctx, st);
