@@ -1,0 +1,81 @@
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliResult runCli(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KANTOREL_CLI), args);
+    if (!p.waitForFinished(-1))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray digest(const QString& path)
+{
+    return QCryptographicHash::hash(kantorel::test::readAll(path), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TEST(RenderCommands, RenderDrawsAPageFromAWorkingCopy)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("demo.krm"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), doc));
+    const QByteArray before = digest(doc);
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+
+    const CliResult r = runCli({QStringLiteral("render"), doc, QStringLiteral("--zoom"), QStringLiteral("1.5"),
+                                QStringLiteral("--out"), png});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(1191, 1684)); // 11907 × 16839.9 twips at 1.5, 15 twips per pixel
+    EXPECT_TRUE(r.out.contains(QStringLiteral("bars 1 to 8"))) << r.out.toStdString();
+    EXPECT_EQ(digest(doc), before); // the user's file is never written
+
+    const CliResult list = runCli({QStringLiteral("display-list"), doc, QStringLiteral("--page"), QStringLiteral("1")});
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains(QStringLiteral("(note, layer 1):\n  DT<p>"))) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains(QStringLiteral("\n  DBN<p>")));
+    EXPECT_EQ(digest(doc), before);
+}
+
+TEST(RenderCommands, RefusesWhatItCannotDraw)
+{
+    QTemporaryDir dir;
+    const QString notDocument = dir.filePath(QStringLiteral("x.krm"));
+    kantorel::test::writeAll(notDocument, "not a document");
+    const QString demo = QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm");
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    const QStringList cases[] = {
+        {QStringLiteral("render"), notDocument, QStringLiteral("--out"), png},
+        {QStringLiteral("render"), demo},                                              // no --out
+        {QStringLiteral("render"), demo, QStringLiteral("--page"), QStringLiteral("2"), QStringLiteral("--out"), png},
+        {QStringLiteral("render"), demo, QStringLiteral("--zoom"), QStringLiteral("0"), QStringLiteral("--out"), png},
+        {QStringLiteral("display-list"), demo, QStringLiteral("--page"), QStringLiteral("x")},
+    };
+    for (const QStringList& args : cases) {
+        const CliResult r = runCli(args);
+        EXPECT_NE(r.code, 0) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(png));
+}
