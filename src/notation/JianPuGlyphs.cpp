@@ -147,7 +147,9 @@ void drawOrdinary(NotePaintContext& ctx, LinePaintState& st, const QString& cell
     double advance = 0;
     if (GetBarWidth(c) == 0 && c != u'l') {
         const double vScale = inChord(st) ? chord.scale : 1;
-        glyph(ctx, st, text, st.canvasX, st.canvasY, vScale);
+        // A space has no ink: it only takes its room.
+        if (c != u' ')
+            glyph(ctx, st, text, st.canvasX, st.canvasY, vScale);
         advance = glyphWidth(ctx, st, text);
         if (note)
             drawBetweenMarks(ctx, st);
