@@ -27,6 +27,8 @@ void addDocumentCommands(QList<Command>& commands);
 void addRenderCommands(QList<Command>& commands);
 // The font commands: font-chart.
 void addFontCommands(QList<Command>& commands);
+// The MIDI commands: export-midi, import-midi, transpose, play.
+void addMidiCommands(QList<Command>& commands);
 
 // Value of "--name value" in args, or empty; removes both from args.
 QString takeOption(QStringList& args, const QString& name);

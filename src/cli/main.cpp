@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     addDocumentCommands(commands);
     addRenderCommands(commands);
     addFontCommands(commands);
+    addMidiCommands(commands);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
