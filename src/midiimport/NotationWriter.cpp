@@ -192,7 +192,10 @@ void NotationWriter::SplitElement(int pitch, double length)
     }
     if (!(length > 0))
         length = 0; // also a NaN
-    if ((length >= 2.6 && length <= 2.8) || (length >= 5.3 && length <= 5.4)) {
+    // Lengths are single-precision values (ticks × 8 / division): compared as such,
+    // 156 ticks at 480 per quarter (a triplet eighth written as 26 time slots) is 2.6.
+    const float single = float(length);
+    if ((single >= 2.6f && single <= 2.8f) || (single >= 5.3f && single <= 5.4f)) {
         writeTripletNote(pitch, length);
         return;
     }

@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+#include "playback/QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace kantorel;

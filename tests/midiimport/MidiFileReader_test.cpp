@@ -3,6 +3,8 @@
 #include "MidiBuilder.h"
 #include "midiimport/NotationWriter.h"
 
+#include "playback/QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace kantorel::midiimport;

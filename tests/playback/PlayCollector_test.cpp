@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include "playback/QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace kantorel;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "playback/QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace kantorel;
