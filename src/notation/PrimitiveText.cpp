@@ -57,6 +57,9 @@ QFont fontFor(const TextRun& run, double deviceDpi)
     f.setPointSizeF(run.emPixels * 72.0 / (deviceDpi > 0 ? deviceDpi : 96));
     f.setBold(run.bold);
     f.setItalic(run.italic);
+    // Hinting would snap glyph tops to whole pixels differently per degree; the
+    // renderers place dots and lines from the metric tables, so keep the outline.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
@@ -66,6 +69,9 @@ QPainterPath outline(const TextRun& run)
     QFontMetricsF fm(f);
     QPainterPath path;
     path.addText(QPointF(0, fm.ascent()), f, run.text);
+    // Staff glyphs overlap themselves (a stem across its flag): fill by winding,
+    // or the crossing leaves a hole.
+    path.setFillRule(Qt::WindingFill);
     const double k = run.emPixels / kReferencePixels;
     return QTransform::fromScale(k, k).map(path);
 }
