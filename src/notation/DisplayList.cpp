@@ -1,5 +1,8 @@
 #include "notation/DisplayList.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <QLocale>
 
 namespace kantorel {
@@ -15,9 +18,25 @@ QString number(double v)
 
 double toNumber(QStringView field)
 {
-    bool ok = false;
-    const double v = field.trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    // Replay reads thousands of numbers per page: parse the plain decimal text
+    // directly instead of going through the locale-aware conversion.
+    field = field.trimmed();
+    char buffer[64];
+    if (field.isEmpty() || field.size() >= qsizetype(sizeof buffer))
+        return 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c > 0x7f)
+            return 0;
+        buffer[i] = char(c);
+    }
+    const char* begin = buffer;
+    const char* end = buffer + field.size();
+    if (*begin == '+')
+        ++begin;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    return ec == std::errc() && ptr == end && std::isfinite(v) ? v : 0;
 }
 
 QList<QStringList> items(const QString& list)
