@@ -42,7 +42,7 @@ QString makeDocument(const test::TempProgramFolder& folder, const QString& name,
     c.bind(path);
     float y = 1000;
     for (const QString& text : records) {
-        test::addRecord(c, {text, 0, y});
+        test::addRecord(c, text, 0, y);
         y += 1000;
     }
     return path;

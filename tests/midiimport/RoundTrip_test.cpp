@@ -22,7 +22,7 @@ QStringList roundTrip(const QStringList& records, int diao = 0, int transpositio
     c.database().exec("update header set diao = ?", {diao});
     float y = 1000;
     for (const QString& text : records) {
-        test::addRecord(c, {text, 0, y});
+        test::addRecord(c, text, 0, y);
         y += 1000;
     }
     playback::PlayEngine engine(c);

@@ -7,29 +7,22 @@
 
 namespace kantorel::test {
 
-struct RecordSpec {
-    QString text;
-    int page = 0;
-    float y = 1000;
-    int layer = 1;
-    bool note = true;
-    QString kind;
-};
-
-inline qint64 addRecord(TableCursor& c, const RecordSpec& spec)
+// A record with the given text on a page, its top edge at y, 500 twips high.
+inline qint64 addRecord(TableCursor& c, const QString& text, int page = 0, float y = 1000, int layer = 1,
+                        bool note = true, const QString& kind = {})
 {
     Record r;
-    r.t = spec.layer;
+    r.t = layer;
     r.x = 1000;
     r.w = 9000;
-    r.y = spec.y;
-    r.h = spec.y + 500;
+    r.y = y;
+    r.h = y + 500;
     r.fn = QStringLiteral("musicsignvtd");
     r.fs = 16;
-    r.datap = spec.text;
-    r.p = spec.page;
-    r.bak = spec.kind;
-    r.note = spec.note;
+    r.datap = text;
+    r.p = page;
+    r.bak = kind;
+    r.note = note;
     c.query(Query::MemTop1);
     c.addNew();
     writeRecordFields(c, r);

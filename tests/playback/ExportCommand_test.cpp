@@ -17,7 +17,7 @@ TEST(ExportCommand, AsksForTheFileAndBeforeReplacingIt)
     test::TempProgramFolder folder;
     TableCursor c;
     c.bind(folder.newDocument(QStringLiteral("e.krm")));
-    test::addRecord(c, {QStringLiteral("1 2 3 4/")});
+    test::addRecord(c, QStringLiteral("1 2 3 4/"));
     PlayEngine engine(c);
     const QString out = folder.path(QStringLiteral("song.mid"));
     ExportRequest request;
@@ -51,10 +51,12 @@ TEST(ExportCommand, AsksForTheFileAndBeforeReplacingIt)
         const PlayRunResult r = exportMidiCommand(engine, ui, request);
         EXPECT_EQ(r.ran, k.written) << k.what;
         EXPECT_EQ(ui.asked, k.asked) << k.what;
-        if (k.settles)
+        if (k.settles) {
             EXPECT_EQ(ui.proposedNames, QStringList({"AB song"})) << k.what;
-        if (QFile::exists(out))
+        }
+        if (QFile::exists(out)) {
             EXPECT_EQ(test::readAll(out).startsWith("MThd"), k.written) << k.what;
+        }
     }
 
     test::FakeUi ui;

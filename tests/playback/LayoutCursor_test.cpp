@@ -39,9 +39,10 @@ TEST(LayoutCursor, CursorStandsOverTheNoteThatSounds)
                 // Where the note starts the cursor stands at or before its glyph, and
                 // while it sounds the cursor does not reach the next note's glyph.
                 EXPECT_LE(xs[size_t(place.startColumn)], place.noteX) << r.datap.toStdString() << " token " << k;
-                if (k + 1 < line.places.size())
+                if (k + 1 < line.places.size()) {
                     EXPECT_LT(xs[size_t(line.places[k + 1].startColumn - 1)], line.places[k + 1].noteX)
                         << r.datap.toStdString() << " token " << k;
+                }
             }
         }
     }

@@ -38,8 +38,8 @@ TEST(PagePlayHost, EveryPlayedPageLeavesItsSnapshot)
     test::TempProgramFolder folder;
     TableCursor cursor;
     ASSERT_TRUE(cursor.bind(folder.newDocument(QStringLiteral("s.krm"))));
-    test::addRecord(cursor, {QStringLiteral("1 2 3 4/"), 0, 1000});
-    test::addRecord(cursor, {QStringLiteral("5 6 7 1 2 3/"), 1, 1000});
+    test::addRecord(cursor, QStringLiteral("1 2 3 4/"), 0, 1000);
+    test::addRecord(cursor, QStringLiteral("5 6 7 1 2 3/"), 1, 1000);
     DocumentSettings settings;
     loadSettings(cursor, settings);
     DrawingSurface surface;

@@ -44,7 +44,8 @@ struct Document {
     test::TempProgramFolder folder;
     TableCursor cursor;
     Document() { cursor.bind(folder.newDocument(QStringLiteral("d.krm"))); }
-    qint64 add(const test::RecordSpec& spec) { return test::addRecord(cursor, spec); }
+    template <typename... Args>
+    qint64 add(Args&&... args) { return test::addRecord(cursor, std::forward<Args>(args)...); }
     QString work() const { return folder.folder().workFolder(); }
 };
 
@@ -63,14 +64,14 @@ QStringList voiceTexts(const PlayEngine& e)
 TEST(PlayRun, PlayAllWalksThePagesUntilAnEmptyOne)
 {
     Document d;
-    d.add({QStringLiteral("1"), 0, 3000});
-    d.add({QStringLiteral("2"), 0, 1000});                              // higher on the page: first
-    d.add({QStringLiteral("2"), 0, 1000, 1, true, QStringLiteral("BC")}); // the bar-count record
-    d.add({QStringLiteral("7"), 0, 2000, 2});                           // lyric layer
-    d.add({QStringLiteral("6"), 0, 2500, 1, false});                    // a text record
-    d.add({QStringLiteral("<4"), 1, 1000});
-    d.add({QStringLiteral("4\r\n1"), 1, 1000});                           // same height: after the one added before
-    d.add({QStringLiteral("5"), 3, 1000});                              // after the empty page 2: not played
+    d.add(QStringLiteral("1"), 0, 3000);
+    d.add(QStringLiteral("2"), 0, 1000);                              // higher on the page: first
+    d.add(QStringLiteral("2"), 0, 1000, 1, true, QStringLiteral("BC")); // the bar-count record
+    d.add(QStringLiteral("7"), 0, 2000, 2);                           // lyric layer
+    d.add(QStringLiteral("6"), 0, 2500, 1, false);                    // a text record
+    d.add(QStringLiteral("<4"), 1, 1000);
+    d.add(QStringLiteral("4\r\n1"), 1, 1000);                           // same height: after the one added before
+    d.add(QStringLiteral("5"), 3, 1000);                              // after the empty page 2: not played
     d.cursor.database().exec("update header set speed = 90, diao = 3");
     d.cursor.database().exec("insert into tract (t, n, q, v) values (2, '40 violin', 40, 100)");
 
@@ -108,9 +109,9 @@ TEST(PlayRun, PlayAllWalksThePagesUntilAnEmptyOne)
 TEST(PlayRun, PlaySelectionInSelectionOrder)
 {
     Document d;
-    const qint64 a = d.add({QStringLiteral("1"), 0, 1000});
-    const qint64 b = d.add({QStringLiteral("3"), 2, 1000});
-    const qint64 text = d.add({QStringLiteral("5"), 0, 2000, 1, false});
+    const qint64 a = d.add(QStringLiteral("1"), 0, 1000);
+    const qint64 b = d.add(QStringLiteral("3"), 2, 1000);
+    const qint64 text = d.add(QStringLiteral("5"), 0, 2000, 1, false);
     RecordingHost host;
     PlayEngine engine(d.cursor, nullptr, &host);
     QDir().mkpath(d.work());
@@ -129,8 +130,8 @@ TEST(PlayRun, PlaySelectionInSelectionOrder)
 TEST(PlayRun, BusyFlagAndStop)
 {
     Document d;
-    d.add({QStringLiteral("1"), 0, 1000});
-    d.add({QStringLiteral("2"), 1, 1000});
+    d.add(QStringLiteral("1"), 0, 1000);
+    d.add(QStringLiteral("2"), 1, 1000);
     RecordingHost host;
     PlayEngine engine(d.cursor, nullptr, &host);
     QDir().mkpath(d.work());
@@ -155,10 +156,10 @@ TEST(PlayRun, BusyFlagAndStop)
 TEST(PlayRun, ExportWritesOnlyTheMidiFile)
 {
     Document d;
-    d.add({QStringLiteral("1 2"), 0, 1000});
+    d.add(QStringLiteral("1 2"), 0, 1000);
     // A record of 30 lines cannot be played: it is left out, the others play.
-    d.add({QStringList(30, QStringLiteral("5")).join(QStringLiteral("\r\n")), 0, 2000});
-    d.add({QStringLiteral("3"), 0, 3000});
+    d.add(QStringList(30, QStringLiteral("5")).join(QStringLiteral("\r\n")), 0, 2000);
+    d.add(QStringLiteral("3"), 0, 3000);
     RecordingHost host;
     PlayEngine engine(d.cursor, nullptr, &host);
     const QString out = d.folder.path(QStringLiteral("out.mid"));
@@ -185,8 +186,8 @@ TEST(PlayRun, TiesDoNotCrossRecords)
 {
     // A note tied over a record's end (as an import may write it) sounds as two notes.
     Document d;
-    d.add({QStringLiteral("1 1 1 z1zZ4/"), 0, 1000});
-    d.add({QStringLiteral("V4B;"), 0, 2000});
+    d.add(QStringLiteral("1 1 1 z1zZ4/"), 0, 1000);
+    d.add(QStringLiteral("V4B;"), 0, 2000);
     PlayEngine engine(d.cursor);
     engine.exportMidi(d.folder.path(QStringLiteral("t.mid")));
     EXPECT_EQ(voiceTexts(engine), QStringList({"0:60,80;60,80;60,80;60,40;65,40;0,1;65,120;"}));
