@@ -95,7 +95,7 @@ private:
     float m_elapsed = 0;     // thirty-seconds since the last element was written
     float m_lastNoteOff = 0; // elapsed at the last note-off
     bool m_lastWasNoteOff = true; // no note sounds at the start of a track
-    bool m_sounding = false;      // a note-on is still waiting for its note-off
+    bool m_sounding = false;      // the current pitch is a note still waiting for its note-off
 };
 
 void TrackReader::emit()
@@ -111,13 +111,26 @@ void TrackReader::applyNote(int note, bool isNoteOff)
         if (!isNoteOff) {
             emit();
             m_current = note;
+            m_sounding = true;
         }
         return;
     }
-    if (!isNoteOff)
-        m_current = -1; // the time since the last note ended is a rest
+    if (!isNoteOff) {
+        // The time since the last note ended is a rest; a note still sounding (played
+        // legato, its note-off coming after this note-on) ends here instead.
+        if (!m_sounding)
+            m_current = -1;
+        emit();
+        m_current = note;
+        m_sounding = true;
+        return;
+    }
+    // A note-off of a note already ended (cut off by the next note, or switched off
+    // twice) changes nothing.
+    if (!m_sounding || note != m_current)
+        return;
     emit();
-    m_current = note;
+    m_sounding = false;
 }
 
 void TrackReader::noteOn(int note, int velocity, float delta)
@@ -125,23 +138,18 @@ void TrackReader::noteOn(int note, int velocity, float delta)
     if (delta <= 0 && !m_settings.ignoreChords && velocity > 0 && !m_lastWasNoteOff) {
         m_writer.addCompanion(note);
     } else {
-        applyNote(note, velocity == 0);
         if (velocity == 0)
             m_lastNoteOff = m_elapsed;
+        applyNote(note, velocity == 0);
     }
     m_lastWasNoteOff = velocity == 0;
-    m_sounding = velocity > 0;
 }
 
 void TrackReader::noteOff(int note)
 {
     m_lastWasNoteOff = true;
-    m_sounding = false;
     m_lastNoteOff = m_elapsed;
-    if (!m_settings.ignoreRests) {
-        emit();
-        m_current = note;
-    }
+    applyNote(note, true);
 }
 
 bool TrackReader::read(TrackBytes& in, QString& name, QString& error)

@@ -91,6 +91,12 @@ TEST(MidiFileReader, ElementsBecomeNotation)
         {"an accidental holds to the bar line", TrackBuilder().note(61, Q).note(61, Q).note(60, Q).note(60, Q).note(61, Q).end(),
          {}, u"<1 1 |1 1/<1"},
         {"octaves", TrackBuilder().note(36, Q).note(48, Q).note(72, Q).note(84, Q).note(30, Q).end(), {}, u"(1 *1 81 91/o"},
+        {"legato: a note-on before the last note's note-off ends that note",
+         TrackBuilder().on(0, 60).on(Q - 10, 62).off(10, 60).off(Q - 10, 62).end(), {}, u"1 2"},
+        {"a note-off of a note already ended changes nothing",
+         TrackBuilder().note(60, Q).off(Q, 60).note(62, Q).end(), {}, u"1 0 2"},
+        {"a chord note held longer than the chord",
+         TrackBuilder().on(0, 60).on(0, 64).off(Q, 60).off(Q, 64).note(62, Q).end(), {}, u"q13w 0 2"},
         {"a note-on without its note-off lasts to the track's end", TrackBuilder().note(60, Q).on(0, 62).end(Q * 2), {},
          u"1 2:"},
     };
