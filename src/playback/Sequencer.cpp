@@ -17,6 +17,9 @@ namespace kantorel::playback {
 namespace {
 
 constexpr int SampleRate = 44100;
+// FluidSynth's default gain (0.2) leaves a single melody near -22 dBFS; a score of
+// one or two voices should sound at a comfortable level without clipping chords.
+constexpr double SynthGain = 0.5;
 
 std::mutex g_logMutex;
 QString g_lastError;
@@ -112,6 +115,7 @@ Sequencer::Sequencer(Output output, const QString& soundFont)
     if (!m_fluid->settings)
         return;
     fluid_settings_setnum(m_fluid->settings, "synth.sample-rate", SampleRate);
+    fluid_settings_setnum(m_fluid->settings, "synth.gain", SynthGain);
     m_fluid->synth = new_fluid_synth(m_fluid->settings);
     if (!m_fluid->synth)
         return;
@@ -314,6 +318,7 @@ Status Sequencer::renderToWav(const QString& midiFile, const QString& wavFile, c
         return Status::failure(QStringLiteral("FluidSynth cannot write WAV files: %1").arg(takeLastError()));
     fluid_settings_setint(fluid.settings, "synth.lock-memory", 0);
     fluid_settings_setnum(fluid.settings, "synth.sample-rate", SampleRate);
+    fluid_settings_setnum(fluid.settings, "synth.gain", SynthGain);
     fluid.synth = new_fluid_synth(fluid.settings);
     if (!fluid.synth)
         return Status::failure(QStringLiteral("FluidSynth cannot start: %1").arg(takeLastError()));
