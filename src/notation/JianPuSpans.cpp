@@ -63,7 +63,8 @@ void closeSlur(NotePaintContext& ctx, LinePaintState& st, int kind)
     const double height = firstHeight ? set.slurToNote1 : set.slurToNote2;
     const double feet = st.slurBaseline + (st.m.H + st.chordSlurOffset + extent - height * st.m.r) * ctx.tppy;
     if (!(labelled && st.drawingSwitch == 2)) {
-        CodeSlur slur{st.lineStartX, s.start, st.currentX, feet, s.label, st.m.one, st.m.textHeight, kind};
+        CodeSlur slur{st.lineStartX, s.start, st.currentX, feet, s.label, st.m.one, st.m.textHeight, kind,
+                      st.m.drawSize};
         ctx.hooks.coreLYX(ctx.primitives, slur, ctx.colour);
     }
     s.start = -1;

@@ -183,6 +183,7 @@ void RecordPainter::finishLine(LinePaintState& st)
         open.oneWidth = st.m.one;
         open.textHeight = st.m.textHeight;
         open.kind = kind;
+        open.fontSize = st.m.drawSize;
         ctx.hooks.slurAtLineEnd(ctx.primitives, open, ctx.colour);
     }
     jianpu::finishEnding(ctx, st);

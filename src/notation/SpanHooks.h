@@ -1,19 +1,23 @@
 #pragma once
 
 // The calls the note renderer makes into the drawing of slurs, numbered lines and
-// lyric widths. Those drawings are a module of their own; the renderer keeps their
-// running state (where a slur opened, its label, its height) and hands them the
-// finished requests here. The defaults draw nothing and measure no lyrics, so a
-// record is laid out and painted without slurs until that module supplies its
-// implementation.
+// lyric widths. The renderer keeps their running state (where a slur opened, its
+// label, its height) and hands the finished requests here. The base class draws
+// nothing and measures no lyrics (a record laid out on its own, for the play
+// cursor); DrawingSpanHooks draws the slurs (Slurs.h) and measures the lyric
+// records lying under each note line (Lyrics.h).
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kantorel {
 class Primitives;
-}
+struct DocumentSettings;
+struct Record;
+} // namespace kantorel
 
 namespace kantorel::notation {
 
@@ -27,6 +31,7 @@ struct CodeSlur {
     double oneWidth = 0;   // width of "1" at the line's size
     double textHeight = 0; // text height of "1" at the line's size
     int kind = 1;          // 1 or 2
+    double fontSize = 16;  // the line's font size: a label is drawn at half of it
 };
 
 // A slur of either kind still open when its line ends: drawn open to the right,
@@ -41,6 +46,7 @@ struct OpenSlurAtLineEnd {
     double oneWidth = 0;
     double textHeight = 0;
     int kind = 1;
+    double fontSize = 16;
 };
 
 class SpanHooks {
@@ -53,6 +59,34 @@ public:
     // `JiSuanGeCiKuanDu`: the widths of the lyric words under a note line (index =
     // word index under the line), for the line band from top to bottom.
     virtual std::vector<double> JiSuanGeCiKuanDu(int line, double top, double bottom);
+};
+
+class TextMeasurer;
+
+// The hooks a page is drawn with: slurs through Slurs.h with the document's
+// settings, and the lyric words of the records below the note record.
+class DrawingSpanHooks : public SpanHooks {
+public:
+    DrawingSpanHooks(const DocumentSettings& settings, const TextMeasurer& measurer);
+
+    // The page's records in drawing order and the note record being laid out
+    // among them. The lyric records lying under each of its lines are measured
+    // when "WordAutoWidth" is on; their caches are emptied (in the list and,
+    // through clearCache, in the store) since their words follow the notes.
+    // A null clearCache leaves every cache alone (a layout repeated only to find
+    // the notes' positions).
+    void setLyricSource(QList<Record>* pageRecords, qsizetype noteIndex, std::function<void(qint64)> clearCache);
+
+    void coreLYX(Primitives& primitives, const CodeSlur& slur, int colour) override;
+    void slurAtLineEnd(Primitives& primitives, const OpenSlurAtLineEnd& slur, int colour) override;
+    std::vector<double> JiSuanGeCiKuanDu(int line, double top, double bottom) override;
+
+private:
+    const DocumentSettings& m_settings;
+    const TextMeasurer& m_measurer;
+    QList<Record>* m_records = nullptr;
+    qsizetype m_noteIndex = -1;
+    std::function<void(qint64)> m_clearCache;
 };
 
 } // namespace kantorel::notation

@@ -113,7 +113,10 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
     result.defaultLineWidth = o.pageWidth * 0.8;
     double widest = -1;
 
-    for (const Record& r : records) {
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        // Laying out a note record may empty the caches of the lyric records
+        // after it in this list; the list itself is never resized.
+        const Record& r = records.at(index);
         if (!st)
             break;
         if (r.bak == QLatin1String("BC"))
@@ -163,6 +166,8 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
         RenderContext ctx{m_piczoom,  prim,       m_cursor,     r,
                           m_settings, o.page,     firstBar,     barNumbers,
                           o.outputMode, o.showRowNumbers && !toMetafile};
+        ctx.pageRecords = &records;
+        ctx.recordIndex = index;
         // A turned record turns about its box's centre, and laying it out may
         // move its bottom edge: it is laid out without drawing first and then
         // drawn from its new list about its new centre, exactly as every later
@@ -206,6 +211,8 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
                     RenderContext again{m_piczoom,   prim,   m_cursor,    laidOut,
                                         m_settings,  o.page, firstBar,    barNumbers,
                                         o.outputMode, o.showRowNumbers && !toMetafile};
+                    again.pageRecords = &records;
+                    again.recordIndex = index;
                     if (r.note)
                         m_renderer.renderNote(again);
                     else

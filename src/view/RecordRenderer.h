@@ -2,6 +2,7 @@
 
 #include "view/BarCount.h"
 
+#include <QList>
 #include <QString>
 
 namespace kantorel {
@@ -27,6 +28,11 @@ struct RenderContext {
     BarNumberFont barNumbers;      // the bar numbers' face, size and border of the page
     int outputMode = 0;            // 1 while a page is written to a metafile
     bool showRowNumbers = false;   // "ShowRowNum" (never in an export)
+    // The page's records in drawing order and this record's place among them:
+    // a note record measures the lyric records below it (and empties their
+    // caches, here and in the store), a text record finds the note record above.
+    QList<Record>* pageRecords = nullptr;
+    qsizetype recordIndex = -1;
 };
 
 // The renderers the page loop calls: `txttopic` for note records, `TxtToPic2`

@@ -1,0 +1,148 @@
+#include "notation/Pictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace kantorel::notation {
+
+namespace {
+
+QString normalisedName(QString name)
+{
+#ifndef Q_OS_WIN
+    name.replace(u'\\', u'/');
+#endif
+    return name;
+}
+
+// The path inside the folder, or nothing when the name leads out of it.
+QString insideFolder(const QString& folder, const QString& rawName)
+{
+    const QString name = normalisedName(rawName);
+    if (folder.isEmpty() || name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(u'/'))
+        return {};
+    const QString base = QDir::cleanPath(folder);
+    const QString path = QDir::cleanPath(base + u'/' + name);
+    if (!path.startsWith(base + u'/'))
+        return {};
+    // A link inside the folder must not lead out of it either.
+    const QFileInfo info(path);
+    if (info.exists()) {
+        const QString realBase = QFileInfo(base).canonicalFilePath();
+        const QString real = info.canonicalFilePath();
+        if (realBase.isEmpty() || !real.startsWith(realBase + u'/'))
+            return {};
+    }
+    return path;
+}
+
+bool isSvg(const QString& file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    return suffix == u"svg" || suffix == u"svgz";
+}
+
+// A metafile cannot be read here: a frame with a cross and the file's name
+// stands in for it, so that the page shows where the picture belongs.
+void drawPlaceholder(QPainter& painter, const QRectF& target, const QString& file)
+{
+    painter.save();
+    QPen pen(QColor(128, 128, 128), 0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(target);
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawLine(target.topLeft(), target.bottomRight());
+    painter.drawLine(target.topRight(), target.bottomLeft());
+    const QString name = QFileInfo(file).fileName();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, int(std::min(target.height() / 4, 12.0))));
+    QFontMetricsF fm(font);
+    const double width = fm.horizontalAdvance(name);
+    if (width > 0 && width > target.width() - 4)
+        font.setPixelSize(std::max(1, int(font.pixelSize() * (target.width() - 4) / width)));
+    painter.setFont(font);
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
+    painter.drawText(target, Qt::AlignCenter, name);
+    painter.restore();
+}
+
+} // namespace
+
+std::optional<PictureRef> parsePictureText(const QString& text)
+{
+    if (!text.startsWith(QLatin1String(">img")) || text.size() < 6 || !text.at(4).isDigit())
+        return std::nullopt;
+    PictureRef ref;
+    ref.kind = text.at(4).digitValue();
+    ref.name = text.mid(5).trimmed();
+    if (ref.name.isEmpty())
+        return std::nullopt;
+    return ref;
+}
+
+QString resolvePicturePath(const PictureRef& ref, const QString& wmfFolder, const QString& picFolder)
+{
+    switch (ref.kind) {
+    case 3:
+        return insideFolder(wmfFolder, ref.name);
+    case 2:
+        return insideFolder(picFolder, ref.name);
+    default:
+        return normalisedName(ref.name);
+    }
+}
+
+bool isMetafilePicture(const QString& file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    return suffix == u"wmf" || suffix == u"emf";
+}
+
+bool drawPictureFile(QPainter& painter, const QRectF& target, const QString& file)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile() || !target.isValid())
+        return false;
+    if (isMetafilePicture(file)) {
+        drawPlaceholder(painter, target, file);
+        return true;
+    }
+    if (isSvg(file)) {
+        QSvgRenderer svg(file);
+        if (!svg.isValid())
+            return false;
+        svg.render(&painter, target);
+        return true;
+    }
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    painter.drawImage(target, image);
+    return true;
+}
+
+QImage renderPictureFile(const QString& file, const QSize& size)
+{
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const bool drawn = drawPictureFile(painter, QRectF(QPointF(0, 0), QSizeF(size)), file);
+    painter.end();
+    return drawn ? image : QImage();
+}
+
+} // namespace kantorel::notation
