@@ -29,6 +29,8 @@ void addRenderCommands(QList<Command>& commands);
 void addFontCommands(QList<Command>& commands);
 // The MIDI commands: export-midi, import-midi, transpose, play.
 void addMidiCommands(QList<Command>& commands);
+// The staff commands: set-line-style.
+void addStaffCommands(QList<Command>& commands);
 
 // Value of "--name value" in args, or empty; removes both from args.
 QString takeOption(QStringList& args, const QString& name);

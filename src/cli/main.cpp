@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     addRenderCommands(commands);
     addFontCommands(commands);
     addMidiCommands(commands);
+    addStaffCommands(commands);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

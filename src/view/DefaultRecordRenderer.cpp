@@ -6,6 +6,7 @@
 #include "notation/SpanHooks.h"
 #include "notation/TextMeasurer.h"
 #include "notation/TextRecord.h"
+#include "staff/WuXianPuShow.h"
 #include "store/ProgramFolder.h"
 #include "store/TableCursor.h"
 #include "view/DrawingSurface.h"
@@ -68,6 +69,8 @@ notation::NoteRenderResult DefaultRecordRenderer::layOutNotes(const Record& reco
     options.barNumbers.border = context.barNumbers.border;
     options.showRowNumbers = context.showRowNumbers;
     options.hooks = &hooks;
+    staff::WuXianPuPainter staffPainter;
+    options.staffPainter = &staffPainter;
     return notation::txttopic(primitives, record, context.settings, options);
 }
 

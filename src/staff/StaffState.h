@@ -1,0 +1,37 @@
+#pragma once
+
+// The running state of a staff line, beside the line state shared with the
+// numbered painter (current x, slurs' starts, endings, bar count, marks): the
+// note group being collected, the slur string, and what waits for the next note.
+
+#include "staff/StaffGeometry.h"
+
+#include <QString>
+
+namespace kantorel::staff {
+
+struct StaffState {
+    StaffMetrics metrics;   // of the line
+
+    // Per cell.
+    int octaveCode = 0;     // pending octave mark
+    bool beamed = false;    // a beam letter stood in the cell
+
+    // Per line.
+    QString group;          // the group string
+    int groupHigh = 0;      // its notes above the middle line (step > 6)
+    int groupLow = 0;       // … on or below it
+    QString slurString;
+    QString slurLabel;      // the open numbered line's number
+    bool slurCollecting = false; // a slur or numbered line is open: notes go into the slur string
+    bool slurClosing = false;    // closed since the last note: drawn at the next one
+    int slurSide = -1;      // 1 below, 2 above, −1 until the first group after the slur opened fixes it
+    QString accidentals;    // staff glyphs for the next note
+    int barNotes = 0;       // notes and rests so far in the bar
+    int lastNp = 0;         // step of the last note or rest (for its dot)
+    int chordState = 0;     // 0 none, 1 opened, 2 inside, 3 closed
+    QString chordGrace;     // a "!" group inside a chord, drawn after the chord
+    bool plainGroup = false; // a "!" or "#" group without notes: its characters are drawn
+};
+
+} // namespace kantorel::staff

@@ -1,0 +1,346 @@
+#include "staff/WuXianPuShow.h"
+
+#include "notation/BarLines.h"
+#include "notation/GraceNotes.h"
+#include "notation/JianPuParts.h"
+#include "notation/LayoutMeasure.h"
+#include "notation/NotationCode.h"
+#include "notation/Primitives.h"
+#include "notation/TextMeasurer.h"
+#include "staff/StaffGrace.h"
+#include "staff/StaffGroups.h"
+#include "staff/StaffWalk.h"
+#include "store/DocumentSettings.h"
+
+namespace kantorel::staff {
+
+using namespace notation;
+
+namespace {
+
+// "齐": the note part is centred in the column's note width, what stands before
+// it in the lead-in, exactly as on a numbered line.
+void align(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
+{
+    double sum = 0;
+    for (qsizetype j = i + 1; j < cell.size(); ++j) {
+        const QChar c = cell.at(j);
+        if (c == AlignMarker || c == BarClosesMarker)
+            return;
+        if (isNoteChar(c) || c == u'q') {
+            const ColumnValues& v = ctx.layout.at(st.column);
+            st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
+            return;
+        }
+        if (c == u'!') {
+            qsizetype close = cell.indexOf(u'@', j + 1);
+            if (close < 0)
+                close = cell.size() - 1;
+            QString group = cell.mid(j, close - j + 1);
+            group.remove(u'A');
+            sum += ctx.measurer.width(group, st.m.drawSize * 2 / 3);
+            j = close;
+            continue;
+        }
+        if (c == u'T' || c == NumberedLine2Opener) {
+            const qsizetype y = cell.indexOf(u'Y', j + 1);
+            j = y < 0 ? j : y;
+            continue;
+        }
+        if (SwitchSet.contains(c) || isLayoutMarker(c))
+            continue;
+        sum += ctx.measurer.width(QString(c), st.m.drawSize);
+    }
+}
+
+void setSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
+{
+    st.drawingSwitch = state;
+    ctx.primitives.drawingSwitch = state;
+}
+
+// Slurs and numbered lines: the line state keeps where each opened (a slur still
+// open at the line's end is drawn as on a numbered line); the staff collects the
+// notes under it and draws it at the note after its closing mark.
+void openSlur(LinePaintState& st, StaffState& s, int kind, const QString& label, bool keepNotes)
+{
+    jianpu::openSlur(st, kind, label);
+    if (!keepNotes || !s.slurCollecting) {
+        s.slurString.clear();
+        s.slurSide = -1;
+    }
+    if (!keepNotes || !label.isEmpty())
+        s.slurLabel = label;
+    s.slurCollecting = true;
+    s.slurClosing = false;
+}
+
+void closeSlur(LinePaintState& st, StaffState& s, int kind)
+{
+    SlurState& slur = st.slur[kind - 1];
+    if (!slur.isOpen() && !s.slurCollecting)
+        return;
+    slur.start = -1;
+    slur.label.clear();
+    if (s.slurCollecting)
+        s.slurClosing = true;
+}
+
+void continueSlur(LinePaintState& st, StaffState& s, int kind)
+{
+    jianpu::continueSlur(st, kind);
+    if (s.slurCollecting)
+        return;
+    // A slur entering from the line before: its notes on this line are collected.
+    s.slurString.clear();
+    s.slurLabel.clear();
+    s.slurSide = -1;
+    s.slurCollecting = true;
+}
+
+void openChord(StaffState& s, const QString& cell, qsizetype& i)
+{
+    s.chordState = 1;
+    s.chordGrace.clear();
+    // The chord parameters only space numbered chord notes.
+    if (i + 1 < cell.size() && cell.at(i + 1) == u'Y')
+        i = std::min(i + 22, cell.size() - 1);
+}
+
+void closeChord(NotePaintContext& ctx, LinePaintState& st, StaffState& s)
+{
+    if (s.chordState == 0)
+        return;
+    const double chordX = st.currentX;
+    s.chordState = 3;
+    st.currentX += st.m.u;
+    if (!s.beamed)
+        ProcWXJsxStr(ctx, s);
+    if (!s.chordGrace.isEmpty()) {
+        // A grace group written inside a chord is drawn as on a numbered line, ending at the chord.
+        const DocumentSettings& set = ctx.settings;
+        GraceDrawing d{ctx.fontName, st.m.drawSize, double(set.octaveDotRadius), ctx.tppx, ctx.tppy, ctx.colour};
+        const double w = graceGroupWidth(s.chordGrace, st.m.drawSize, ctx.measurer);
+        HZYY(ctx.primitives, ctx.measurer, chordX - w, st.y0 + set.graceY * ctx.tppy * st.m.r, s.chordGrace,
+             GraceStyle::Before, d);
+        s.chordGrace.clear();
+    }
+}
+
+void graceGroup(NotePaintContext& ctx, LinePaintState& st, StaffState& s, const QString& cell, qsizetype& i)
+{
+    const bool before = cell.at(i) == u'!';
+    qsizetype close = cell.indexOf(before ? u'@' : u'$', i + 1);
+    if (close < 0)
+        close = cell.size() - 1;
+    const QString group = cell.mid(i, close - i + 1);
+    if (!isGraceGroup(group)) {
+        // Not a grace group: its characters are drawn where they stand.
+        s.plainGroup = true;
+        return;
+    }
+    i = close;
+    const bool inChord = s.chordState == 1 || s.chordState == 2;
+    if (before && inChord) {
+        s.chordGrace = group;
+        return;
+    }
+    const StaffPen pen = staffPen(ctx, s);
+    if (before) {
+        const double w = WXYY(pen, group, st.currentX, st.y0, GraceKind::Before);
+        st.currentX += w;
+        st.graceBefore = w;
+    } else {
+        WXYY(pen, group, st.currentX + 2 * s.metrics.A, st.y0, GraceKind::After);
+    }
+}
+
+QString staffAccidental(QChar c)
+{
+    switch (c.unicode()) {
+    case u'<':
+        return QStringLiteral("!");
+    case u'>':
+        return QStringLiteral("\"");
+    default:
+        return QStringLiteral("#");
+    }
+}
+
+void lyricAnchor(NotePaintContext& ctx, const LinePaintState& st, const StaffState& s)
+{
+    if (ctx.layer == 1 && s.chordState != 2 && !ctx.anchors.lines.empty())
+        ctx.anchors.lines.back().anchors.push_back({st.currentX, st.m.one});
+}
+
+} // namespace
+
+StaffPen staffPen(const NotePaintContext& ctx, const StaffState& s)
+{
+    return StaffPen{ctx.primitives, ctx.measurer, s.metrics, ctx.tppx, ctx.tppy, ctx.colour};
+}
+
+void ProcWXJsxStr(NotePaintContext& ctx, StaffState& s)
+{
+    if (!s.group.isEmpty())
+        drawGroupString(staffPen(ctx, s), s.group);
+    // `Proc_WX_JSX_Clear`: the first group after a slur opened decides the slur's side.
+    if (s.slurCollecting && s.slurSide == -1 && s.groupHigh + s.groupLow > 0)
+        s.slurSide = s.groupHigh < s.groupLow ? 1 : 2;
+    s.groupHigh = 0;
+    s.groupLow = 0;
+}
+
+void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, const QString& cell)
+{
+    s.octaveCode = 0;
+    s.beamed = false;
+    const double drawSize = st.m.drawSize;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const QChar c = cell.at(i);
+        if (s.chordState == 3)
+            s.chordState = 0;
+        const bool inChord = s.chordState == 1 || s.chordState == 2;
+        double advance = 0;
+        switch (c.unicode()) {
+        case BarStartMarker.unicode():
+            st.currentX = st.columnX + ctx.layout.at(st.column).preBarWidth;
+            break;
+        case BarClosesMarker.unicode():
+        case u'Y':
+        case ChordSpacer.unicode():
+            break;
+        case AlignMarker.unicode():
+            align(ctx, st, cell, i);
+            break;
+        case u'Z':
+            openSlur(st, s, 1, QString(), false);
+            break;
+        case u'Q':
+            openSlur(st, s, 2, QString(), true);
+            break;
+        case u'T':
+        case NumberedLine2Opener.unicode(): {
+            const qsizetype y = cell.indexOf(u'Y', i + 1);
+            const qsizetype end = y < 0 ? cell.size() : y;
+            openSlur(st, s, c == u'T' ? 1 : 2, cell.mid(i + 1, end - i - 1), false);
+            i = end;
+            break;
+        }
+        case u'V':
+            closeSlur(st, s, 1);
+            break;
+        case u'R':
+            closeSlur(st, s, 2);
+            break;
+        case u'X':
+            continueSlur(st, s, 1);
+            break;
+        case u'W':
+            continueSlur(st, s, 2);
+            break;
+        case u'\\':
+            setSwitch(ctx, st, 0);
+            break;
+        case u'P':
+            setSwitch(ctx, st, 1);
+            break;
+        case u'e':
+            setSwitch(ctx, st, 2);
+            break;
+        case u'r':
+            jianpu::startEnding(ctx, st);
+            break;
+        case u't':
+            jianpu::continueEnding(st);
+            break;
+        case u'y':
+            jianpu::closeEnding(ctx, st, i + 1 < cell.size() ? cell.at(i + 1) : QChar());
+            break;
+        case u'q':
+            openChord(s, cell, i);
+            break;
+        case u'w':
+            closeChord(ctx, st, s);
+            break;
+        case u'!':
+        case u'#':
+            graceGroup(ctx, st, s, cell, i);
+            break;
+        case u'@':
+        case u'$':
+            s.plainGroup = false;
+            break;
+        case u'z':
+        case u'x':
+        case u'c':
+            if (!inChord) {
+                s.group += c == u'z' ? u'1' : c == u'x' ? u'2' : u'3';
+                s.beamed = true;
+            }
+            break;
+        case u'8':
+        case u'9':
+        case u'*':
+        case u'(':
+            s.octaveCode = octaveCodeOf(c);
+            break;
+        case MultiBarRestSign.unicode(): {
+            const double half = 0.3 * st.barWidthSum;
+            duoxiaojiexiuzhifu(ctx.primitives, st.columnX - half, st.y0, st.columnX + half, 0.6 * st.m.textHeight,
+                               ctx.colour);
+            st.barWidthSum = 0;
+            st.noteSinceBar = true;
+            break;
+        }
+        case WholeBarSign.unicode(): {
+            const QString sign(c);
+            ctx.primitives.text(sign, st.columnX - ctx.measurer.width(sign, drawSize) / 2, st.y0, 1, 1, ctx.fontName,
+                                drawSize, ctx.colour);
+            st.noteSinceBar = true;
+            st.cellHasNote = true;
+            break;
+        }
+        case u' ':
+            ProcWXJsxStr(ctx, s);
+            advance = ctx.measurer.width(QString(c), drawSize);
+            break;
+        case u'<':
+        case u'>':
+        case u'|':
+            s.accidentals += staffAccidental(c);
+            advance = ctx.measurer.width(QStringLiteral(" "), drawSize);
+            break;
+        case u';':
+            walk::augmentationDot(ctx, st, s);
+            break;
+        case u':':
+        case u'l':
+            lyricAnchor(ctx, st, s);
+            advance = ctx.measurer.width(QString(c), drawSize);
+            break;
+        default:
+            if (c >= u'0' && c <= u'7') {
+                walk::takeNote(ctx, st, s, c);
+            } else if (MarkAboveSet.contains(c)) {
+                st.marksAbove += c;
+                st.marksN -= 0.1 * st.m.textHeight / ctx.tppy;
+            } else if (BetweenNoteSet.contains(c) && !s.plainGroup) {
+                st.betweenMarks += c;
+            } else if (isBarChar(c)) {
+                walk::staffBarLine(ctx, st, s, c);
+            } else {
+                if (isNoteChar(c))
+                    lyricAnchor(ctx, st, s);
+                ctx.primitives.text(QString(c), st.currentX, st.y0, 1, 1, ctx.fontName, drawSize, ctx.colour);
+                advance = ctx.measurer.width(QString(c), drawSize);
+            }
+        }
+        if (!inChord)
+            st.currentX += advance;
+        st.canvasX = st.currentX;
+        st.canvasY = st.y0;
+    }
+}
+
+} // namespace kantorel::staff
