@@ -53,6 +53,16 @@ QList<QStringList> items(const QString& list)
     return out;
 }
 
+QList<QList<QStringView>> itemViews(QStringView list)
+{
+    QList<QList<QStringView>> out;
+    for (QStringView item : list.split(kItemEnd)) {
+        if (!item.isEmpty())
+            out.append(item.split(kFieldSeparator));
+    }
+    return out;
+}
+
 } // namespace displaylist
 
 void DisplayListBuffer::write(QStringView part)

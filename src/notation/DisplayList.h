@@ -27,6 +27,8 @@ double toNumber(QStringView field);
 
 // The items of a list, each split into its fields; empty items are dropped.
 QList<QStringList> items(const QString& list);
+// The same as views into the list, for replay, which must not copy every field.
+QList<QList<QStringView>> itemViews(QStringView list);
 
 } // namespace displaylist
 

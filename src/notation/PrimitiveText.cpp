@@ -65,15 +65,26 @@ QFont fontFor(const TextRun& run, double deviceDpi)
 
 QPainterPath outline(const TextRun& run)
 {
-    const QFont f = referenceFont(run);
-    QFontMetricsF fm(f);
-    QPainterPath path;
-    path.addText(QPointF(0, fm.ascent()), f, run.text);
-    // Staff glyphs overlap themselves (a stem across its flag): fill by winding,
-    // or the crossing leaves a hole.
-    path.setFillRule(Qt::WindingFill);
+    // A page draws the same few glyphs (grace notes, chord notes, scaled
+    // labels) again and again: keep their outlines at the reference size.
+    static QHash<QString, QPainterPath> cache;
+    const QString key = run.family + QLatin1Char('\x1f') + QChar(u'0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0))
+                        + run.text;
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        const QFont f = referenceFont(run);
+        QFontMetricsF fm(f);
+        QPainterPath path;
+        path.addText(QPointF(0, fm.ascent()), f, run.text);
+        // Staff glyphs overlap themselves (a stem across its flag): fill by winding,
+        // or the crossing leaves a hole.
+        path.setFillRule(Qt::WindingFill);
+        if (cache.size() > 4096)
+            cache.clear();
+        it = cache.insert(key, path);
+    }
     const double k = run.emPixels / kReferencePixels;
-    return QTransform::fromScale(k, k).map(path);
+    return QTransform::fromScale(k, k).map(*it);
 }
 
 QSizeF extent(const TextRun& run)

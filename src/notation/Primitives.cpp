@@ -258,8 +258,8 @@ void Primitives::DrawStrItems(const QString& list)
     m_recording = false;
     drawingSwitch = 1;
     using displaylist::toNumber;
-    for (const QStringList& f : displaylist::items(list)) {
-        const QString& kind = f[0];
+    for (const QList<QStringView>& f : displaylist::itemViews(list)) {
+        const QStringView kind = f[0];
         auto n = [&](int i) { return toNumber(f[i]); };
         auto colour = [&](int i) { return int(std::lround(n(i))); };
         auto pt = [&](int i) { return QPointF(n(i), n(i + 1)); };
@@ -272,7 +272,7 @@ void Primitives::DrawStrItems(const QString& list)
             line(n(1), n(2), n(3), n(4), colour(5));
         } else if (kind == QLatin1String("DT") && has(9)) {
             textStyle = int(n(8));
-            text(f[1], n(2), n(3), n(4), n(5), f[6], n(7), colour(9));
+            text(f[1].toString(), n(2), n(3), n(4), n(5), f[6].toString(), n(7), colour(9));
         } else if (kind == QLatin1String("FE") && has(5)) {
             filledEllipse(n(1), n(2), n(3), n(4), colour(5));
         } else if (kind == QLatin1String("FR") && has(5)) {
@@ -285,10 +285,11 @@ void Primitives::DrawStrItems(const QString& list)
             flatSlur(n(1), n(2), n(3), int(n(4)), colour(5));
         } else if (kind == QLatin1String("DBN") && has(7)) {
             if (showBarNumbers)
-                barNumber(n(1), n(2), int(n(3)), n(4) != 0, f[5], n(6), colour(7));
+                barNumber(n(1), n(2), int(n(3)), n(4) != 0, f[5].toString(), n(6), colour(7));
         } else if (kind == QLatin1String("DI") && has(5)) {
-            if (QFileInfo::exists(f[1]))
-                picture(f[1], n(2), n(3), n(4), n(5));
+            const QString file = f[1].toString();
+            if (QFileInfo::exists(file))
+                picture(file, n(2), n(3), n(4), n(5));
         }
     }
 }
