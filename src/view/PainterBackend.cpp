@@ -1,9 +1,9 @@
 #include "view/PainterBackend.h"
 
+#include "notation/Pictures.h"
 #include "notation/PrimitiveText.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPainter>
 #include <QPaintDevice>
 
@@ -83,15 +83,8 @@ void PainterBackend::drawText(const QPointF& topLeft, const TextRun& run, const 
 
 bool PainterBackend::drawImageFile(const QRectF& target, const QString& file)
 {
-    if (!m_painter)
-        return false;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    m_painter->drawImage(target, image);
-    return true;
+    // Raster pictures, SVG as vectors, and a placeholder for metafiles.
+    return m_painter && notation::drawPictureFile(*m_painter, target, file);
 }
 
 } // namespace kantorel
