@@ -1,0 +1,108 @@
+#include "notation/Primitives.h"
+#include "store/BlankDocument.h"
+#include "store/DocumentSettings.h"
+#include "store/Record.h"
+#include "store/TableCursor.h"
+#include "view/DefaultRecordRenderer.h"
+#include "view/DrawingSurface.h"
+#include "view/PageDrawing.h"
+#include "view/ProgramFonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace kantorel;
+
+namespace {
+
+// The two voices of the dense page (16 bars each, with dotted notes, octave
+// marks and beamed eighths), both shown on staves.
+const QString kStaffLines = QStringLiteral(
+    "3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/"
+    "3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/3z3z5z68z18z1z6/5z5z65:/\r\n"
+    "1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/"
+    "1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/1z1z33z5z1/2:3:/");
+
+// One A4 page of 12 two-line note records, every line a staff, with a lyric
+// record under each.
+struct DenseStaffPage {
+    QTemporaryDir dir;
+    TableCursor cursor;
+    DocumentSettings settings;
+    DrawingSurface piczoom;
+    Primitives primitives;
+    DefaultRecordRenderer renderer;
+    std::unique_ptr<PageDrawing> drawing;
+    PageDrawOptions options;
+
+    DenseStaffPage()
+    {
+        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
+        const QString blank = dir.filePath(QStringLiteral("data.dat"));
+        const QString doc = dir.filePath(QStringLiteral("staff.krm"));
+        createBlankDocument(blank);
+        QFile::copy(blank, doc);
+        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
+        cursor.bind(doc);
+        loadSettings(cursor, settings);
+        cursor.database().begin();
+        for (int line = 0; line < 12; ++line) {
+            const double top = 1500 + line * 1250;
+            for (int lyric = 0; lyric < 2; ++lyric) {
+                Record r;
+                r.t = lyric ? 2 : 1;
+                r.note = !lyric;
+                r.x = 1191;
+                r.w = 10716;
+                r.y = float(lyric ? top + 850 : top);
+                r.h = r.y + 400;
+                r.fn = lyric ? QStringLiteral("DejaVu Sans") : QStringLiteral("musicsignvtd");
+                r.fs = lyric ? 12 : 16;
+                r.datap = lyric ? QStringLiteral("茉 莉 花") : kStaffLines;
+                r.bak = lyric ? QString() : QStringLiteral("JJ");
+                r.exp = lyric ? QStringLiteral("0,") : QStringLiteral("0,1,,,,,,,WuXianPu|WuXianPu|,");
+                cursor.query(Query::MemTop1);
+                cursor.addNew();
+                writeRecordFields(cursor, r);
+                cursor.update();
+            }
+        }
+        cursor.database().commit();
+        drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
+        options = PageDrawOptions::forDocument(cursor, settings, 0);
+    }
+};
+
+} // namespace
+
+// Laying out and drawing the page of staves from scratch: every cache emptied first.
+static void BM_FirstDrawingStaffPage(benchmark::State& state)
+{
+    DenseStaffPage page;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.cursor.execute(Statement::ClearPageCaches, {0});
+        state.ResumeTiming();
+        const PageDrawResult r = page.drawing->printdata(page.options);
+        benchmark::DoNotOptimize(r.rendered);
+    }
+    state.counters["records"] = 24;
+}
+BENCHMARK(BM_FirstDrawingStaffPage)->Unit(benchmark::kMillisecond);
+
+// Replaying the same page from the caches its first drawing stored.
+static void BM_ReplayStaffPage(benchmark::State& state)
+{
+    DenseStaffPage page;
+    page.drawing->printdata(page.options);
+    for (auto _ : state) {
+        const PageDrawResult r = page.drawing->printdata(page.options);
+        benchmark::DoNotOptimize(r.replayed);
+    }
+    state.counters["records"] = 24;
+}
+BENCHMARK(BM_ReplayStaffPage)->Unit(benchmark::kMillisecond);
