@@ -5,7 +5,6 @@
 #include "notation/Primitives.h"
 #include "notation/TextMeasurer.h"
 #include "staff/GroupString.h"
-#include "staff/StaffNotes.h"
 #include "staff/StaffSlurs.h"
 #include "staff/StaffWalk.h"
 #include "staff/WuXianPuShow.h"

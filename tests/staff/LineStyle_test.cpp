@@ -78,11 +78,11 @@ Record recordOf(const QString& path, qint64 key)
 
 QByteArray digest(const QString& path)
 {
-    return QCryptographicHash::hash(test::readAll(path), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(kantorel::test::readAll(path), QCryptographicHash::Sha256);
 }
 
 struct Document {
-    test::TempProgramFolder folder;
+    kantorel::test::TempProgramFolder folder;
     QString path;
     qint64 note = 0, text = 0;
 
@@ -155,11 +155,11 @@ TEST(LineStyle, SetLineStyleRefusesAndLeavesTheFileAlone)
         EXPECT_EQ(digest(d.path), before);
     }
     const QString notDocument = d.folder.path(QStringLiteral("x.krm"));
-    test::writeAll(notDocument, "not a document");
+    kantorel::test::writeAll(notDocument, "not a document");
     const CliResult r = runCli({QStringLiteral("set-line-style"), notDocument, QStringLiteral("--record"), note,
                                 QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("staff")});
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(test::readAll(notDocument), QByteArray("not a document"));
+    EXPECT_EQ(kantorel::test::readAll(notDocument), QByteArray("not a document"));
 }
 
 } // namespace

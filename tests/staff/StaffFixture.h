@@ -82,7 +82,8 @@ struct StaffPainted {
     std::vector<Item> curves() const { return painted.of(QStringLiteral("DB")); }
 };
 
-// A record of the note layer whose line `staffLines` (all when empty) are staves.
+// A record of the note layer with these line styles (property sub-field 8): by
+// default its first line is a staff.
 inline Record staffRecord(const QString& text, const QString& styles = QStringLiteral("WuXianPu|"))
 {
     return notation::test::noteRecord(text, QStringLiteral("0,1,,,,,,,") + styles + u',');
