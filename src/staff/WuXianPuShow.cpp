@@ -147,9 +147,7 @@ void graceGroup(NotePaintContext& ctx, LinePaintState& st, StaffState& s, const 
     }
     const StaffPen pen = staffPen(ctx, s);
     if (before) {
-        const double w = WXYY(pen, group, st.currentX, st.y0, GraceKind::Before);
-        st.currentX += w;
-        st.graceBefore = w;
+        st.currentX += WXYY(pen, group, st.currentX, st.y0, GraceKind::Before);
     } else {
         WXYY(pen, group, st.currentX + 2 * s.metrics.A, st.y0, GraceKind::After);
     }
