@@ -1,6 +1,7 @@
 #include "notation/Lyrics.h"
 
 #include "notation/LineTitle.h"
+#include "notation/PrimitiveText.h"
 #include "notation/Primitives.h"
 #include "notation/TextLines.h"
 #include "notation/TextMeasurer.h"
@@ -52,6 +53,7 @@ LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record
     const QStringList lines = textRecordLines(record.datap);
     for (int i = 0; i < int(lines.size()); ++i) {
         const TextLineFormat format = textLineFormat(props, i, record.fs, p.twipsPerPixelY);
+        const double inkShift = primitivetext::originOffset(format.size) * p.twipsPerPixelX;
         size_t next = 0;
         bool titleDrawn = false;
         for (const TextWord& word : cutWords(lines[i], true)) {
@@ -70,8 +72,12 @@ LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record
             if (word.isSkip())
                 continue;
             const QString centred = centreWholeWord ? withoutTrailingPunctuation(word.text) : firstCharacter(word.text);
+            // The text primitive sets every text its origin offset left of its
+            // position; the notation faces take that back in their glyphs, text
+            // faces do not. Moving the word right by it centres its ink, not its
+            // origin, under the note's.
             const double x = note.x + note.width / 2 - font.width(centred, format.size) / 2
-                             - font.width(word.prefix, format.size);
+                             - font.width(word.prefix, format.size) + inkShift;
             if (!titleDrawn) {
                 titleDrawn = true;
                 ShowLineTitle(p, m, {x, y, font.height(format.size), format.title, i + 1, record.fc, false});

@@ -4,6 +4,7 @@
 #include "TextFixture.h"
 
 #include "notation/Lyrics.h"
+#include "notation/PrimitiveText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,16 @@ using namespace kantorel::notation::test;
 
 namespace {
 
+// How far right of the centred position a word is drawn: the text primitive's
+// origin offset at its size, so that its ink is centred.
+double inkShift(double size) { return primitivetext::originOffset(size) * 15; }
+
+// Words with the x at which they are centred (the drawing position less the ink shift).
 QString summary(const std::vector<Drawn>& drawn)
 {
     QStringList out;
     for (const Drawn& d : drawn)
-        out << QStringLiteral("%1@%2,%3").arg(d.text).arg(d.x).arg(d.y);
+        out << QStringLiteral("%1@%2,%3").arg(d.text).arg(d.x - inkShift(d.size)).arg(d.y);
     return out.join(QStringLiteral(" "));
 }
 
@@ -82,7 +88,7 @@ TEST(Lyrics, EachRecordUsesTheNoteLineItStandsUnder)
         r.y = float(c.y);
         const TextDrawing d = drawTextRecord(r, a, aligned());
         ASSERT_EQ(d.texts().size(), 1u) << c.y;
-        EXPECT_DOUBLE_EQ(d.texts()[0].x, c.x) << c.y;
+        EXPECT_DOUBLE_EQ(d.texts()[0].x - inkShift(16), c.x) << c.y;
     }
 }
 
@@ -93,7 +99,7 @@ TEST(Lyrics, LineTitleStandsLeftOfTheFirstWord)
     const std::vector<Drawn> t = d.texts();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].text, u"V1"_qs);
-    EXPECT_DOUBLE_EQ(t[0].x, 2020 - 100);
+    EXPECT_DOUBLE_EQ(t[0].x, 2020 + inkShift(16) - 100);
     EXPECT_DOUBLE_EQ(t[0].y, 1500 + (900 - 562.5) / 2);
 }
 
@@ -105,7 +111,9 @@ TEST(Lyrics, WithoutNotesOrAlignmentTheyAreText)
         DocumentSettings s = aligned();
         s.lyricsAutoAlign = alignment;
         const TextDrawing d = drawTextRecord(textRecord(u"天 地"_qs), anchors, s);
-        EXPECT_EQ(summary(d.texts()), u"天 @0,1500 地@160,1500"_qs) << alignment;
+        ASSERT_EQ(d.texts().size(), 2u);
+        EXPECT_EQ(d.texts()[0].x, 0) << alignment;
+        EXPECT_EQ(d.texts()[1].x, 160) << alignment;
         EXPECT_FALSE(d.result.x.has_value());
     }
 }

@@ -14,6 +14,7 @@ namespace kantorel::notation::test {
 struct Drawn {
     QString text;
     double x = 0, y = 0;
+    double size = 16;
 };
 
 inline Record textRecord(const QString& text, int layer = 2, const QString& exp = QString())
@@ -57,7 +58,7 @@ struct TextDrawing {
     {
         std::vector<Drawn> out;
         for (const Item& i : of(QStringLiteral("DT")))
-            out.push_back({i.f.value(0), i.n(1), i.n(2)});
+            out.push_back({i.f.value(0), i.n(1), i.n(2), i.n(6)});
         return out;
     }
 };

@@ -6,6 +6,7 @@
 #include "notation/PaintFixture.h"
 
 #include "notation/LineObjects.h"
+#include "notation/PrimitiveText.h"
 #include "notation/TextRecord.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
@@ -110,7 +111,8 @@ TEST(TextPage, LyricsFollowTheirNotes)
     for (size_t k = 0; k < drawn.size(); ++k) {
         const notation::LyricAnchor& a = anchors.lines[0].anchors[size_t(notesOf[k])];
         const double half = m->widthIn(u"DejaVu Sans"_qs, 12, false, false, drawn[k].first.left(1)) / 2;
-        EXPECT_NEAR(drawn[k].second, a.x + a.width / 2 - half, 1e-6) << k;
+        // Centred, its ink moved back by the text primitive's origin offset.
+        EXPECT_NEAR(drawn[k].second, a.x + a.width / 2 - half + primitivetext::originOffset(12) * 15, 1e-6) << k;
     }
     // Its box now spans the note line and its height is one verse.
     EXPECT_NEAR(lyric.x, anchors.lines[0].anchors.front().x, 0.01);
