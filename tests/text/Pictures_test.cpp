@@ -40,6 +40,9 @@ struct PictureFolders {
               "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
               "<rect width='10' height='10' fill='#0000ff'/></svg>");
         write(pic + QStringLiteral("/bad.png"), "this is not a picture");
+        // Qt reads GIF but cannot write it: a 1 × 1 red GIF by its bytes.
+        write(pic + QStringLiteral("/red.gif"),
+              QByteArray::fromHex("47494638396101000100800000ff00000000002c00000000010001000002024401003b"));
         write(wmf + QStringLiteral("/logo.wmf"), "\xd7\xcd\xc6\x9a not read here");
         write(dir.path() + QStringLiteral("/outside.png"), "x");
     }
@@ -132,6 +135,7 @@ TEST(Pictures, DrawnScaledIntoTheBox)
         {">img2red.png", Qt::red},
         {">img2sub/red.jpg", Qt::red},
         {">img2red.bmp", Qt::red},
+        {">img2red.gif", Qt::red},
         {">img2blue.svg", Qt::blue},
     };
     PictureFolders f;

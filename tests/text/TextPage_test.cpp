@@ -16,6 +16,8 @@
 #include "view/PageDrawing.h"
 #include "view/ProgramFonts.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace kantorel;
@@ -252,4 +254,20 @@ TEST(TextPage, EverySlurAndLineObjectOnOnePage)
     const PageDrawResult again = pg.draw();
     EXPECT_EQ(again.rendered, 0);
     EXPECT_EQ(pg.piczoom.image(), first);
+}
+
+TEST(TextPage, PicturesThatCannotBeDrawnDoNotStopThePage)
+{
+    TextPage pg;
+    const QString pic = pg.folder.path(u"pic"_qs);
+    QDir().mkpath(pic);
+    test::writeAll(pic + u"/bad.png"_qs, "not a picture");
+    pg.renderer.setPictureFolders(pg.folder.path(u"wmf"_qs), pic);
+    pg.add(3, 1000, 500, 3000, 1500, u">img2missing.png"_qs, u"DQN"_qs);
+    pg.add(3, 1000, 1600, 3000, 2600, u">img2bad.png"_qs, u"DQN"_qs);
+    const qint64 after = pg.add(0, 1000, 2700, 6000, 3000, u"Still drawn"_qs);
+    const PageDrawResult r = pg.draw();
+    ASSERT_TRUE(r.status.ok);
+    EXPECT_EQ(r.rendered, 3);
+    EXPECT_TRUE(pg.record(after).draw.contains(u"Still"_qs));
 }
