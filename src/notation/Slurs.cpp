@@ -79,6 +79,9 @@ SlurSettings SlurSettings::from(const DocumentSettings& s)
 void lianyinxian(Primitives& p, const TextMeasurer& m, const SlurSettings& s, const SlurFont& f, double x, double y,
                  double w, double h, const QString& label, SlurStyle style, bool forceFlat)
 {
+    // A slur of no length (a box drawn right to left) has nothing to span.
+    if (!(w > 0))
+        return;
     const bool tooLong = s.arcToFlat && w > s.arcToFlatThreshold && !p.metafileOutput;
     if (!label.isEmpty() || forceFlat || tooLong) {
         lianyinxian2(p, m, s, f, x, y - 100 + h, w, 100, label, style);
@@ -106,6 +109,8 @@ void lianyinxian(Primitives& p, const TextMeasurer& m, const SlurSettings& s, co
 void lianyinxian2(Primitives& p, const TextMeasurer& m, const SlurSettings& s, const SlurFont& f, double x, double y,
                   double w, double /*h*/, const QString& label, SlurStyle style)
 {
+    if (!(w > 0))
+        return;
     PenScope pen(p);
     const double tppx = p.twipsPerPixelX, tppy = p.twipsPerPixelY;
     const double x1 = x + 0.05 * f.oneWidth;

@@ -85,6 +85,12 @@ TEST(LineObjects, ShapesFillTheirBox)
         EXPECT_EQ(listOf(d), c.list) << c.text << " " << c.kind;
         EXPECT_FALSE(d.result.h) << c.text;
     }
+    // A box drawn from right to left spans nothing.
+    for (const QString& text : {u">pdlyx1"_qs, u">lianyinxian1"_qs}) {
+        Record r = objectRecord(text);
+        r.w = 900;
+        EXPECT_TRUE(drawTextRecord(r).items.empty()) << text.toStdString();
+    }
     // With "Arc2Flat" on, an arc object that long is flat.
     const TextDrawing flat = drawTextRecord(objectRecord(u">lianyinxian1"_qs));
     EXPECT_EQ(listOf(flat), item(u"FNLL", {1004, 2305, 3004, 0, 0}));
