@@ -1,3 +1,4 @@
+#include "BenchPage.h"
 #include "notation/Primitives.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSettings.h"
@@ -28,27 +29,10 @@ const QString kLower = QStringLiteral("*1535/q*15wq*15wq*26wq*26w/*4*6*1*6/*5:*5
 
 // The page of the rendering targets: ten note records of two lines, eight bars
 // each (about 700 notes), laid out and painted by the real renderers.
-struct DenseNotePage {
-    QTemporaryDir dir;
-    TableCursor cursor;
-    DocumentSettings settings;
-    DrawingSurface piczoom;
-    Primitives primitives;
-    DefaultRecordRenderer renderer;
-    std::unique_ptr<PageDrawing> drawing;
-    PageDrawOptions options;
-
+struct DenseNotePage : bench::BenchPage {
     DenseNotePage()
+        : BenchPage(QStringLiteral("dense.krm"))
     {
-        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
-        const QString blank = dir.filePath(QStringLiteral("data.dat"));
-        const QString doc = dir.filePath(QStringLiteral("dense.krm"));
-        createBlankDocument(blank);
-        QFile::copy(blank, doc);
-        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
-        cursor.bind(doc);
-        loadSettings(cursor, settings);
-        cursor.database().begin();
         for (int i = 0; i < 10; ++i) {
             Record r;
             r.t = 1;
@@ -62,14 +46,9 @@ struct DenseNotePage {
             r.datap = kUpper + QStringLiteral("\r\n") + kLower;
             r.bak = QStringLiteral("JJ");
             r.exp = QStringLiteral("0,1,,,,,,,,");
-            cursor.query(Query::MemTop1);
-            cursor.addNew();
-            writeRecordFields(cursor, r);
-            cursor.update();
+            add(r);
         }
-        cursor.database().commit();
-        drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
-        options = PageDrawOptions::forDocument(cursor, settings, 0);
+        finish();
     }
 };
 

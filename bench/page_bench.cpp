@@ -1,3 +1,4 @@
+#include "BenchPage.h"
 #include "notation/Primitives.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSettings.h"
@@ -69,27 +70,10 @@ const QString kNoteLines = QStringLiteral(
 
 // One A4 page of 12 note lines with a lyric line under each, every record
 // with its drawing cache.
-struct DensePage {
-    QTemporaryDir dir;
-    TableCursor cursor;
-    DocumentSettings settings;
-    DrawingSurface piczoom;
-    Primitives primitives;
-    DefaultRecordRenderer renderer;
-    std::unique_ptr<PageDrawing> drawing;
-    PageDrawOptions options;
-
+struct DensePage : bench::BenchPage {
     DensePage()
+        : BenchPage(QStringLiteral("dense.krm"))
     {
-        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
-        const QString blank = dir.filePath(QStringLiteral("data.dat"));
-        const QString doc = dir.filePath(QStringLiteral("dense.krm"));
-        createBlankDocument(blank);
-        QFile::copy(blank, doc);
-        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
-        cursor.bind(doc);
-        loadSettings(cursor, settings);
-        cursor.database().begin();
         for (int line = 0; line < 12; ++line) {
             const double top = 1500 + line * 1250;
             for (int lyric = 0; lyric < 2; ++lyric) {
@@ -105,15 +89,10 @@ struct DensePage {
                 r.datap = lyric ? QStringLiteral("茉 莉 花") : kNoteLines;
                 r.bak = lyric ? QString() : QStringLiteral("JJ");
                 r.draw = lyric ? lyricList(r.y) : denseLineList(r.y);
-                cursor.query(Query::MemTop1);
-                cursor.addNew();
-                writeRecordFields(cursor, r);
-                cursor.update();
+                add(r);
             }
         }
-        cursor.database().commit();
-        drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
-        options = PageDrawOptions::forDocument(cursor, settings, 0);
+        finish();
     }
 };
 

@@ -1,3 +1,4 @@
+#include "BenchPage.h"
 #include "notation/Primitives.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSettings.h"
@@ -29,27 +30,10 @@ const QString kStaffLines = QStringLiteral(
 
 // One A4 page of 12 two-line note records, every line a staff, with a lyric
 // record under each.
-struct DenseStaffPage {
-    QTemporaryDir dir;
-    TableCursor cursor;
-    DocumentSettings settings;
-    DrawingSurface piczoom;
-    Primitives primitives;
-    DefaultRecordRenderer renderer;
-    std::unique_ptr<PageDrawing> drawing;
-    PageDrawOptions options;
-
+struct DenseStaffPage : bench::BenchPage {
     DenseStaffPage()
+        : BenchPage(QStringLiteral("staff.krm"))
     {
-        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
-        const QString blank = dir.filePath(QStringLiteral("data.dat"));
-        const QString doc = dir.filePath(QStringLiteral("staff.krm"));
-        createBlankDocument(blank);
-        QFile::copy(blank, doc);
-        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
-        cursor.bind(doc);
-        loadSettings(cursor, settings);
-        cursor.database().begin();
         for (int line = 0; line < 12; ++line) {
             const double top = 1500 + line * 1250;
             for (int lyric = 0; lyric < 2; ++lyric) {
@@ -65,15 +49,10 @@ struct DenseStaffPage {
                 r.datap = lyric ? QStringLiteral("茉 莉 花") : kStaffLines;
                 r.bak = lyric ? QString() : QStringLiteral("JJ");
                 r.exp = lyric ? QStringLiteral("0,") : QStringLiteral("0,1,,,,,,,WuXianPu|WuXianPu|,");
-                cursor.query(Query::MemTop1);
-                cursor.addNew();
-                writeRecordFields(cursor, r);
-                cursor.update();
+                add(r);
             }
         }
-        cursor.database().commit();
-        drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
-        options = PageDrawOptions::forDocument(cursor, settings, 0);
+        finish();
     }
 };
 

@@ -1,3 +1,4 @@
+#include "BenchPage.h"
 #include "notation/Primitives.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSettings.h"
@@ -42,29 +43,12 @@ QString verses()
 // The dense page of the note benchmarks, eight systems of two lines, each
 // with two verses of lyrics under its lower line, aligned to the notes and
 // widening them where the words are long.
-struct LyricPage {
-    QTemporaryDir dir;
-    TableCursor cursor;
-    DocumentSettings settings;
-    DrawingSurface piczoom;
-    Primitives primitives;
-    DefaultRecordRenderer renderer;
-    std::unique_ptr<PageDrawing> drawing;
-    PageDrawOptions options;
-
+struct LyricPage : bench::BenchPage {
     LyricPage()
+        : BenchPage(QStringLiteral("lyrics.krm"))
     {
-        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
-        const QString blank = dir.filePath(QStringLiteral("data.dat"));
-        const QString doc = dir.filePath(QStringLiteral("lyrics.krm"));
-        createBlankDocument(blank);
-        QFile::copy(blank, doc);
-        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
-        cursor.bind(doc);
-        loadSettings(cursor, settings);
         settings.lyricsAutoAlign = true;
         settings.wordAutoWidth = true;
-        cursor.database().begin();
         const QString lyrics = verses();
         for (int i = 0; i < 8; ++i) {
             const float top = float(900 + i * 1950);
@@ -81,15 +65,10 @@ struct LyricPage {
                 r.datap = notes ? kMelody + QStringLiteral("\r\n") + kChords : lyrics;
                 r.bak = QStringLiteral("JJ");
                 r.exp = QStringLiteral("0,1,,,,,,,,");
-                cursor.query(Query::MemTop1);
-                cursor.addNew();
-                writeRecordFields(cursor, r);
-                cursor.update();
+                add(r);
             }
         }
-        cursor.database().commit();
-        drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
-        options = PageDrawOptions::forDocument(cursor, settings, 0);
+        finish();
     }
 };
 
