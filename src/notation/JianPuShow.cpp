@@ -13,53 +13,6 @@ namespace kantorel::notation {
 
 using namespace jianpu;
 
-namespace {
-
-// "齐": the note part is centred in the column's note width, its prefix standing
-// in the lead-in before it. Scans on to the token's note, summing the widths of
-// what stands before it.
-void align(NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
-{
-    double sum = 0;
-    for (qsizetype j = i + 1; j < cell.size(); ++j) {
-        const QChar c = cell.at(j);
-        if (c == AlignMarker || c == BarClosesMarker)
-            return;
-        if (isNoteChar(c) || c == u'q') {
-            const ColumnValues& v = ctx.layout.at(st.column);
-            st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
-            return;
-        }
-        if (c == u'!') {
-            qsizetype close = cell.indexOf(u'@', j + 1);
-            if (close < 0)
-                close = cell.size() - 1;
-            QString group = cell.mid(j, close - j + 1);
-            group.remove(u'A');
-            sum += ctx.measurer.width(group, st.m.drawSize * 2 / 3);
-            j = close;
-            continue;
-        }
-        if (c == u'T' || c == NumberedLine2Opener) {
-            // The numbered line's label is not drawn here.
-            const qsizetype y = cell.indexOf(u'Y', j + 1);
-            j = y < 0 ? j : y;
-            continue;
-        }
-        if (SwitchSet.contains(c) || isLayoutMarker(c))
-            continue;
-        sum += ctx.measurer.width(QString(c), st.m.drawSize);
-    }
-}
-
-void setSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
-{
-    st.drawingSwitch = state;
-    ctx.primitives.drawingSwitch = state;
-}
-
-} // namespace
-
 void JianPuShow(NotePaintContext& ctx, LinePaintState& st, const QString& cell)
 {
     const DocumentSettings& s = ctx.settings;
@@ -74,7 +27,7 @@ void JianPuShow(NotePaintContext& ctx, LinePaintState& st, const QString& cell)
         case u'Y':
             break;
         case AlignMarker.unicode():
-            align(ctx, st, cell, i);
+            alignNote(ctx, st, cell, i);
             break;
         case u'Z':
             openSlur(st, 1, QString());
@@ -91,13 +44,13 @@ void JianPuShow(NotePaintContext& ctx, LinePaintState& st, const QString& cell)
             break;
         }
         case u'\\':
-            setSwitch(ctx, st, 0);
+            setDrawingSwitch(ctx, st, 0);
             break;
         case u'P':
-            setSwitch(ctx, st, 1);
+            setDrawingSwitch(ctx, st, 1);
             break;
         case u'e':
-            setSwitch(ctx, st, 2);
+            setDrawingSwitch(ctx, st, 2);
             break;
         case u'V':
             closeSlur(ctx, st, 1);

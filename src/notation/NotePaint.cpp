@@ -2,6 +2,8 @@
 
 #include "notation/FontMetrics.h"
 #include "notation/LayoutMeasure.h"
+#include "notation/NotationCode.h"
+#include "notation/Primitives.h"
 #include "notation/TextMeasurer.h"
 
 namespace kantorel::notation {
@@ -25,6 +27,46 @@ LineMetrics lineMetrics(int wholeSize, const TextMeasurer& m, double tppx, doubl
 QString NotePaintContext::endingText(int index) const
 {
     return index >= 0 && index < endingTexts.size() ? endingTexts.at(index) : QString();
+}
+
+void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
+{
+    double sum = 0;
+    for (qsizetype j = i + 1; j < cell.size(); ++j) {
+        const QChar c = cell.at(j);
+        if (c == AlignMarker || c == BarClosesMarker)
+            return;
+        if (isNoteChar(c) || c == u'q') {
+            const ColumnValues& v = ctx.layout.at(st.column);
+            st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
+            return;
+        }
+        if (c == u'!') {
+            qsizetype close = cell.indexOf(u'@', j + 1);
+            if (close < 0)
+                close = cell.size() - 1;
+            QString group = cell.mid(j, close - j + 1);
+            group.remove(u'A');
+            sum += ctx.measurer.width(group, st.m.drawSize * 2 / 3);
+            j = close;
+            continue;
+        }
+        if (c == u'T' || c == NumberedLine2Opener) {
+            // The numbered line's label is not drawn here.
+            const qsizetype y = cell.indexOf(u'Y', j + 1);
+            j = y < 0 ? j : y;
+            continue;
+        }
+        if (SwitchSet.contains(c) || isLayoutMarker(c))
+            continue;
+        sum += ctx.measurer.width(QString(c), st.m.drawSize);
+    }
+}
+
+void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
+{
+    st.drawingSwitch = state;
+    ctx.primitives.drawingSwitch = state;
 }
 
 } // namespace kantorel::notation

@@ -160,4 +160,12 @@ public:
     virtual void endLine(NotePaintContext&, LinePaintState&) {}
 };
 
+// Steps every cell painter shares.
+// "齐": the note part is centred in the column's note width, its prefix standing
+// in the lead-in before it. Scans on from i to the token's note, summing the
+// widths of what stands before it, and sets the line's current x.
+void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i);
+// A drawing switch of the notation code: the line and the primitives follow it.
+void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state);
+
 } // namespace kantorel::notation

@@ -18,47 +18,6 @@ using namespace notation;
 
 namespace {
 
-// "齐": the note part is centred in the column's note width, what stands before
-// it in the lead-in, exactly as on a numbered line.
-void align(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
-{
-    double sum = 0;
-    for (qsizetype j = i + 1; j < cell.size(); ++j) {
-        const QChar c = cell.at(j);
-        if (c == AlignMarker || c == BarClosesMarker)
-            return;
-        if (isNoteChar(c) || c == u'q') {
-            const ColumnValues& v = ctx.layout.at(st.column);
-            st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
-            return;
-        }
-        if (c == u'!') {
-            qsizetype close = cell.indexOf(u'@', j + 1);
-            if (close < 0)
-                close = cell.size() - 1;
-            QString group = cell.mid(j, close - j + 1);
-            group.remove(u'A');
-            sum += ctx.measurer.width(group, st.m.drawSize * 2 / 3);
-            j = close;
-            continue;
-        }
-        if (c == u'T' || c == NumberedLine2Opener) {
-            const qsizetype y = cell.indexOf(u'Y', j + 1);
-            j = y < 0 ? j : y;
-            continue;
-        }
-        if (SwitchSet.contains(c) || isLayoutMarker(c))
-            continue;
-        sum += ctx.measurer.width(QString(c), st.m.drawSize);
-    }
-}
-
-void setSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
-{
-    st.drawingSwitch = state;
-    ctx.primitives.drawingSwitch = state;
-}
-
 // Slurs and numbered lines: the line state keeps where each opened (a slur still
 // open at the line's end is drawn as on a numbered line); the staff collects the
 // notes under it and draws it at the note after its closing mark.
@@ -209,7 +168,7 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
         case ChordSpacer.unicode():
             break;
         case AlignMarker.unicode():
-            align(ctx, st, cell, i);
+            alignNote(ctx, st, cell, i);
             break;
         case u'Z':
             openSlur(st, s, 1, QString(), false);
@@ -238,13 +197,13 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
             continueSlur(st, s, 2);
             break;
         case u'\\':
-            setSwitch(ctx, st, 0);
+            setDrawingSwitch(ctx, st, 0);
             break;
         case u'P':
-            setSwitch(ctx, st, 1);
+            setDrawingSwitch(ctx, st, 1);
             break;
         case u'e':
-            setSwitch(ctx, st, 2);
+            setDrawingSwitch(ctx, st, 2);
             break;
         case u'r':
             jianpu::startEnding(ctx, st);

@@ -219,8 +219,9 @@ TEST(Pictures, CentredOnTheNoteTheyOverlap)
         ASSERT_EQ(d.items.size(), 1u);
         EXPECT_EQ(d.result.x, c.x) << c.left;
         EXPECT_DOUBLE_EQ(d.items[0].n(1), c.x.value_or(c.left)) << c.left;
-        if (c.x)
+        if (c.x) {
             EXPECT_EQ(d.result.w, *c.x + 600);
+        }
         EXPECT_FALSE(d.result.h);
     }
 }
