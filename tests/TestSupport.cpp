@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <stdexcept>
 
@@ -26,6 +27,18 @@ QString TempProgramFolder::newDocument(const QString& name) const
     QFile::copy(m_folder.blankDocument(), p);
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
     return p;
+}
+
+CliResult runCli(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KANTOREL_CLI), args);
+    if (!p.waitForFinished(-1))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QByteArray readAll(const QString& path)

@@ -3,6 +3,7 @@
 #include "store/ProgramFolder.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kantorel::test {
@@ -20,6 +21,14 @@ private:
     QTemporaryDir m_dir;
     ProgramFolder m_folder;
 };
+
+// What kantorel-cli printed and returned for a command line (run offscreen).
+struct CliResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+CliResult runCli(const QStringList& args);
 
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& data);

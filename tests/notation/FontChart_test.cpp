@@ -1,30 +1,11 @@
+#include "TestSupport.h"
+
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KANTOREL_CLI), args);
-    if (!p.waitForFinished(-1))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
-}
-
-} // namespace
 
 TEST(FontChart, ListsEveryGlyphOfTheFaceWithItsMeaning)
 {
@@ -43,7 +24,7 @@ TEST(FontChart, ListsEveryGlyphOfTheFaceWithItsMeaning)
     };
     for (const Case& c : cases) {
         const QString png = dir.filePath(QString::fromLatin1(c.face) + QStringLiteral(".png"));
-        const CliRun r = cli({QStringLiteral("font-chart"), QString::fromLatin1(c.face), png});
+        const kantorel::test::CliResult r = kantorel::test::runCli({QStringLiteral("font-chart"), QString::fromLatin1(c.face), png});
         ASSERT_EQ(r.code, 0) << c.face;
         const QStringList lines = r.out.split(u'\n');
         for (const QString& line : c.lines)
@@ -58,6 +39,6 @@ TEST(FontChart, RefusesAFaceThatIsNotInstalled)
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("none.png"));
-    EXPECT_NE(cli({QStringLiteral("font-chart"), QStringLiteral("Kantorel No Such Face"), png}).code, 0);
+    EXPECT_NE(kantorel::test::runCli({QStringLiteral("font-chart"), QStringLiteral("Kantorel No Such Face"), png}).code, 0);
     EXPECT_FALSE(QFile::exists(png));
 }

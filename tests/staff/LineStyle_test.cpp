@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 namespace kantorel::staff {
+using kantorel::test::CliResult;
+using kantorel::test::runCli;
+
 namespace {
 
 TEST(LineStyle, OnlyTheLinesEntryOfSubField8Changes)
@@ -38,24 +41,6 @@ TEST(LineStyle, OnlyTheLinesEntryOfSubField8Changes)
         EXPECT_EQ(out, QString::fromUtf8(c.expected));
         EXPECT_EQ(PropertyString(out).isStaffLine(c.line), c.staff);
     }
-}
-
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KANTOREL_CLI), args);
-    if (!p.waitForFinished(-1))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 qint64 addRecord(TableCursor& c, const Record& r)

@@ -8,25 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using kantorel::test::CliResult;
+using kantorel::test::runCli;
+
 namespace {
-
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KANTOREL_CLI), args);
-    if (!p.waitForFinished(-1))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray digest(const QString& path)
 {
