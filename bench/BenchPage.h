@@ -8,7 +8,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +34,7 @@ struct BenchPage {
 
     explicit BenchPage(const QString& name)
     {
-        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
+        notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
         const QString blank = dir.filePath(QStringLiteral("data.dat"));
         const QString doc = dir.filePath(name);
         createBlankDocument(blank);

@@ -7,7 +7,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,7 +129,7 @@ BENCHMARK(BM_FirstDrawingDensePage)->Unit(benchmark::kMillisecond);
 // Replaying one note line's list onto the off-screen page.
 static void BM_ReplayOneLine(benchmark::State& state)
 {
-    registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
+    notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../program/Fonts")));
     DrawingSurface surface;
     surface.setSize(11907, 16839);
     Primitives p;

@@ -7,7 +7,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 
 #include <QCoreApplication>
 #include <QDir>

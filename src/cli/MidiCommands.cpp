@@ -9,7 +9,7 @@
 #include "store/BlankDocument.h"
 #include "store/DocumentFile.h"
 #include "store/TableCursor.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -207,7 +207,7 @@ Outcome cmdImportMidi(const QStringList& a)
         st = cursor.bind(work);
     if (!st)
         return Outcome::fail(st.message);
-    registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+    notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
     midiimport::MidiLayoutOptions layout;
     layout.barsPerLine = settings.barsPerLine;
     const auto measurer = notation::makeFontMeasurer(layout.noteFont, false, false);

@@ -9,7 +9,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 #include "view/TextMeasure.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ struct WorkingDocument {
 
     Outcome open(const QString& path)
     {
-        registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+        notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
         if (!dir.isValid())
             return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
         Status st = checkDocumentFile(path);

@@ -138,6 +138,18 @@ bool installFace(const QString& face, const FontList& list, const ProgramFolder&
     return isFontInstalled(face);
 }
 
+QStringList registerFontFolder(const QString& folder)
+{
+    QStringList families;
+    const QDir dir(folder);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    for (const QString& name : files)
+        families << registerFontFile(dir.filePath(name));
+    families.removeDuplicates();
+    return families;
+}
+
 QStringList registerShippedFaces(const ProgramFolder& folder)
 {
     QStringList families;
@@ -147,10 +159,7 @@ QStringList registerShippedFaces(const ProgramFolder& folder)
         if (QFileInfo(dir.filePath(e.file)).isFile())
             families << registerFontFile(dir.filePath(e.file));
     }
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
-    for (const QString& name : files)
-        families << registerFontFile(dir.filePath(name));
+    families << registerFontFolder(dir.path());
     families.removeDuplicates();
     return families;
 }

@@ -56,6 +56,9 @@ bool installFace(const QString& face, const FontList& list, const ProgramFolder&
 // of its own in the list). Creates the list file when it is missing. Returns
 // the families registered.
 QStringList registerShippedFaces(const ProgramFolder& folder);
+// Registers every face file of a folder (once per run) without touching its
+// list file; returns the families registered. For tools that only draw.
+QStringList registerFontFolder(const QString& folder);
 
 // Whether text can be drawn with a face: a space is drawn with it, and the
 // face fails when it is unavailable, that is when drawing falls back to

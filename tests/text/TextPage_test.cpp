@@ -14,7 +14,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 
 #include <QDir>
 
@@ -35,7 +35,7 @@ struct TextPage {
 
     TextPage()
     {
-        registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
+        notation::registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
         EXPECT_TRUE(cursor.bind(folder.newDocument(QStringLiteral("t.krm"))));
         drawing.setSystemFont(QStringLiteral("DejaVu Sans"));
         settings.lyricsAutoAlign = true;

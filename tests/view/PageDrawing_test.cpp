@@ -8,7 +8,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "view/ProgramFonts.h"
+#include "notation/FontList.h"
 #include "view/RecordRenderer.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ struct Page {
 
     Page()
     {
-        registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
+        notation::registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
         EXPECT_TRUE(cursor.bind(folder.newDocument(QStringLiteral("p.krm"))));
         drawing.setSystemFont(QStringLiteral("DejaVu Sans"));
     }
