@@ -73,6 +73,16 @@ class Face:
     def has(self, char):
         return any(char in g.chars for g in self.glyphs.values())
 
+    def fill_ascii(self, plain):
+        """Give every printable ASCII character still without a glyph the face's
+        plain letter shape (`plain(ch)` -> (outline, advance)), then the space."""
+        for code in range(33, 127):
+            ch = chr(code)
+            if not self.has(ch):
+                outline, adv = plain(ch)
+                self.add(ch, adv, outline, "plain character")
+        self.add(" ", 0.32, None, "space")
+
     # -- writing ---------------------------------------------------------
     def _notdef(self):
         o = Outline()

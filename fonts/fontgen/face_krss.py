@@ -112,10 +112,5 @@ def build():
     add("<", adv, outline, "sharp of the key")
     outline, adv = accidental("\u266d")
     add(">", adv, outline, "flat of the key")
-    for code in range(33, 127):
-        ch = chr(code)
-        if not face.has(ch):
-            outline, adv = plain(ch)
-            add(ch, adv, outline, "plain character")
-    add(" ", 0.32, None, "space")
+    face.fill_ascii(plain)
     return face

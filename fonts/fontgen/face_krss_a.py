@@ -106,10 +106,5 @@ def build():
     add("@", adv, outline, "后 (the degree in the new key)")
     outline, adv = plain(")")
     add("L", adv, outline, "closing parenthesis of a key change")
-    for code in range(33, 127):
-        ch = chr(code)
-        if not face.has(ch):
-            outline, adv = plain(ch)
-            add(ch, adv, outline, "plain character")
-    add(" ", 0.32, None, "space")
+    face.fill_ascii(plain)
     return face
