@@ -1,112 +1,338 @@
 #include "app/MainWindow.h"
 
 #include "app/PageView.h"
+#include "app/editor/EditorWidget.h"
 #include "store/Pages.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSplitter>
+#include <QRegularExpression>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace kantorel {
 
-MainWindow::MainWindow(const ProgramFolder& folder, Language& language, QWidget* parent)
-    : QMainWindow(parent), m_folder(folder), m_language(language), m_ui(this)
+MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* ui, QWidget* parent)
+    : QMainWindow(parent), m_folder(folder), m_language(language), m_qtUi(this), m_ui(ui ? ui : &m_qtUi)
 {
-    m_session = std::make_unique<DocumentSession>(folder, m_ui, [this](const QString& key) { return m_language.lookup(key); });
+    setObjectName(QStringLiteral("frmmain"));
+    const auto tr = [this](const QString& key) { return m_language.lookup(key); };
+    m_session = std::make_unique<DocumentSession>(folder, *m_ui, tr);
+    m_editor = std::make_unique<RecordEditor>(*m_session, *m_ui, tr);
     m_session->setLoaded([this] { refresh(); });
-    m_ui.setStatusBar(statusBar());
+    m_session->setSettleEdit([this] { return settleEdit(); });
+    m_qtUi.setStatusBar(statusBar());
+    m_entryStatus = new QLabel(this);
+    m_entryStatus->setObjectName(QStringLiteral("labStatus"));
+    statusBar()->addPermanentWidget(m_entryStatus);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(2, 2, 2, 2);
     auto* tabRow = new QHBoxLayout;
     buildTabs(central, tabRow);
     column->addLayout(tabRow);
 
-    m_heading = new QLabel(central);
-    m_heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(m_heading);
-
-    auto* split = new QSplitter(central);
-    m_pages = new QListWidget(split);
-    m_pages->setMaximumWidth(160);
-    m_views = new QTabWidget(split);
-    m_pageView = new PageView(*m_session, [this](const QString& key) { return m_language.lookup(key); }, m_views);
-    m_views->addTab(m_pageView, text("Page"));
+    m_views = new QTabWidget(central);
+    m_pageView = new PageView(*m_session, tr, m_views);
+    m_views->addTab(m_pageView, text(QStringLiteral("Page").trimmed()));
     m_records = new QTreeWidget(m_views);
-    m_views->addTab(m_records, text("RecordList"));
+    m_records->setObjectName(QStringLiteral("lstRecords"));
+    m_views->addTab(m_records, text(QStringLiteral("RecordList")));
     m_records->setColumnCount(6);
-    m_records->setHeaderLabels({QStringLiteral("bh"), text("Layer"), text("Kind"), QStringLiteral("x, y, w, h"),
-                                text("Font"), text("Text")});
     m_records->setRootIsDecorated(false);
     m_records->header()->setStretchLastSection(true);
-    split->setStretchFactor(1, 1);
-    column->addWidget(split, 1);
+    column->addWidget(m_views, 1);
     setCentralWidget(central);
 
-    connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row != m_session->currentPage()) {
-            m_session->setCurrentPage(row);
-            refreshPage();
-            refreshRecords();
-        }
-    });
+    m_layerFonts[0] = text(QStringLiteral("TitleFont"));
+    m_layerFonts[1] = QStringLiteral("musicsignvtd");
+    m_layerFonts[2] = text(QStringLiteral("SysFont"));
+    m_layerFonts[3] = text(QStringLiteral("SysFont"));
 
-    connect(m_pageView, &PageView::recordClicked, this, [this](qint64 key) {
-        for (int i = 0; i < m_records->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = m_records->topLevelItem(i);
-            if (item->text(0).toLongLong() == key) {
-                m_records->setCurrentItem(item);
-                statusBar()->showMessage(QStringLiteral("%1 %2: %3").arg(text("Page")).arg(m_session->currentPage() + 1).arg(item->text(5)));
-                return;
-            }
-        }
-        m_records->setCurrentItem(nullptr);
-    });
-
+    buildActions();
     buildMenus();
+    buildToolBar();
+    buildToolBox();
+    connectActions();
+
+    EditorWidget* ed = m_pageView->editor();
+    ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
+    connect(ed, &EditorWidget::storeRequested, this, &MainWindow::storeEditor);
+    connect(ed, &EditorWidget::middleClicked, this, [this] {
+        if (m_editor->noteMode())
+            storeEditor();
+    });
+    connect(ed, &EditorWidget::cancelRequested, this, &MainWindow::cancelEditor);
+    connect(ed, &QPlainTextEdit::textChanged, this, &MainWindow::editorTextChanged);
+    connect(ed, &EditorWidget::focusChanged, this, [this](bool in) {
+        if (in)
+            m_editor->rememberText();
+        refreshActions();
+    });
+    ed->okButton()->setToolTip(text(QStringLiteral("Tip_EditorStore")));
+    ed->cancelButton()->setToolTip(text(QStringLiteral("Cancel")));
+
+    connect(m_pageView, &PageView::mousePressed, this, &MainWindow::canvasPressed);
+    connect(m_pageView, &PageView::mouseMoved, this, &MainWindow::canvasMoved);
+    connect(m_pageView, &PageView::mouseReleased, this, &MainWindow::canvasReleased);
+    connect(m_pageView, &PageView::canvasKey, this, &MainWindow::canvasKey);
+    connect(m_pageView, &PageView::zoomChanged, this, [this] {
+        m_editor->cancel();
+        refreshMarks();
+    });
+
     m_recent.read(m_folder.recentFile());
     refreshRecent();
-    resize(1000, 700);
+    setTool(Tool::Select);
+    selectLayer(1);
+    resize(1200, 800);
+    retranslate();
 }
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::buildActions()
+{
+    for (const ActionDef& d : actionTable()) {
+        if (!*d.captionKey)
+            continue;
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(d.id));
+        if (!d.shortcut.isEmpty())
+            a->setShortcut(d.shortcut);
+        a->setCheckable(d.checkable);
+        a->setEnabled(!d.later);
+        m_actions.insert(a->objectName(), a);
+        addAction(a);
+    }
+}
+
+void MainWindow::buildMenus()
+{
+    for (MenuId m : {MenuId::File, MenuId::Edit, MenuId::Insert, MenuId::Option, MenuId::View, MenuId::Play,
+                     MenuId::EditorTools, MenuId::Language}) {
+        QMenu* menu = menuBar()->addMenu(QString());
+        menu->setObjectName(QStringLiteral("mnu%1").arg(QString::fromLatin1(menuTitleKey(m)).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")))));
+        m_menus.insert(m, menu);
+    }
+    for (const ActionDef& d : actionTable()) {
+        QMenu* menu = m_menus.value(d.menu);
+        if (!*d.captionKey) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(m_actions.value(QString::fromLatin1(d.id)));
+        // The recent documents stand in the File menu before "Close".
+        if (QLatin1String(d.id) == QLatin1String("actProperties")) {
+            menu->addSeparator();
+            for (int i = 0; i < RecentDocuments::kMenuEntries; ++i) {
+                QAction* a = menu->addAction(QString());
+                a->setObjectName(QStringLiteral("actRecent%1").arg(i + 1));
+                connect(a, &QAction::triggered, this, [this, i] {
+                    const QString path = m_recent.slot(i);
+                    if (!path.isEmpty())
+                        m_session->openPath(path);
+                    refresh();
+                });
+                m_recentActions.append(a);
+            }
+        }
+    }
+    // The Language menu lists the languages of the program's `lang` folder.
+    QMenu* langMenu = m_menus.value(MenuId::Language);
+    for (const QString& code : {QStringLiteral("zh_CN"), QStringLiteral("en")}) {
+        QAction* a = langMenu->addAction(code == QLatin1String("en") ? QStringLiteral("English") : QStringLiteral("简体中文"));
+        a->setObjectName(QStringLiteral("actLanguage_%1").arg(code));
+        connect(a, &QAction::triggered, this, [this, code] {
+            const QString file = m_folder.languagesFolder() + QLatin1Char('/') + code + QStringLiteral("/language.ini");
+            if (m_language.load(file)) {
+                QFile::remove(m_folder.languageFile());
+                QFile::copy(file, m_folder.languageFile());
+                retranslate();
+            }
+        });
+        m_languageActions.append(a);
+    }
+}
+
+void MainWindow::buildToolBar()
+{
+    QToolBar* bar = addToolBar(QString());
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    const QStringList ids = {QStringLiteral("actNew"), QStringLiteral("actOpen"), QStringLiteral("actSave"),
+                             QStringLiteral("actPrint"), QStringLiteral("actProperties"), QStringLiteral("actRefresh"),
+                             QStringLiteral("actSymbols"), QStringLiteral("actPreview"), QStringLiteral("actFlats"),
+                             QStringLiteral("actUndo"), QStringLiteral("actDelete"), QStringLiteral("actToolBand"),
+                             QStringLiteral("actPlayAll"), QStringLiteral("actRedo"), QStringLiteral("actZoomIn"),
+                             QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit")};
+    for (const QString& id : ids)
+        bar->addAction(m_actions.value(id));
+}
+
+void MainWindow::buildToolBox()
+{
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("ToolBox"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto* box = new QWidget(dock);
+    auto* col = new QVBoxLayout(box);
+
+    auto* tools = new QHBoxLayout;
+    for (const char* id : {"actToolSelect", "actToolBand", "actToolInput", "actToolHand"}) {
+        auto* b = new QToolButton(box);
+        b->setDefaultAction(m_actions.value(QString::fromLatin1(id)));
+        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(id).mid(3));
+        tools->addWidget(b);
+    }
+    col->addLayout(tools);
+
+    m_pages = new QListWidget(box);
+    m_pages->setObjectName(QStringLiteral("lstpage"));
+    m_pages->setMaximumHeight(150);
+    col->addWidget(m_pages);
+    auto* pageButtons = new QHBoxLayout;
+    for (const char* id : {"actPageBefore", "actPageAfter", "actPageDelete"}) {
+        auto* b = new QToolButton(box);
+        b->setDefaultAction(m_actions.value(QString::fromLatin1(id)));
+        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(id).mid(3));
+        pageButtons->addWidget(b);
+    }
+    col->addLayout(pageButtons);
+
+    m_layers = new QListWidget(box);
+    m_layers->setObjectName(QStringLiteral("lstLayer"));
+    m_layers->setMaximumHeight(90);
+    for (int i = 0; i < kLayerCount; ++i) {
+        auto* item = new QListWidgetItem(m_layers);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    col->addWidget(m_layers);
+
+    auto* modes = new QHBoxLayout;
+    m_wordMode = new QRadioButton(box);
+    m_wordMode->setObjectName(QStringLiteral("optWord"));
+    m_noteMode = new QRadioButton(box);
+    m_noteMode->setObjectName(QStringLiteral("optNote"));
+    modes->addWidget(m_wordMode);
+    modes->addWidget(m_noteMode);
+    col->addLayout(modes);
+
+    m_fontBox = new QComboBox(box);
+    m_fontBox->setObjectName(QStringLiteral("cboFont"));
+    m_fontBox->setEditable(false);
+    col->addWidget(m_fontBox);
+    auto* sizeRow = new QHBoxLayout;
+    m_sizeBox = new QComboBox(box);
+    m_sizeBox->setObjectName(QStringLiteral("cboSize"));
+    for (int s = 6; s <= 60; ++s)
+        m_sizeBox->addItem(QString::number(s));
+    sizeRow->addWidget(m_sizeBox);
+    col->addLayout(sizeRow);
+
+    m_styleBox = new QComboBox(box);
+    m_styleBox->setObjectName(QStringLiteral("cboInputStyle"));
+    m_styleBox->addItems({QString(), QString(), QString()});
+    col->addWidget(m_styleBox);
+    col->addStretch(1);
+    dock->setWidget(box);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+
+    connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != m_session->currentPage())
+            goToPage(row);
+    });
+    connect(m_layers, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != m_layer) {
+            if (!settleEdit()) {
+                QSignalBlocker b(m_layers);
+                m_layers->setCurrentRow(m_layer);
+                return;
+            }
+            m_editor->cancel();
+            applyLayerDefaults(row);
+        }
+    });
+    connect(m_layers, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = m_layers->row(item);
+        if (row >= 0 && row < kLayerCount) {
+            m_pageView->options().layerShown[size_t(row)] = item->checkState() == Qt::Checked;
+            refreshPage();
+        }
+    });
+    connect(m_wordMode, &QRadioButton::toggled, this, [this](bool word) {
+        m_editor->setNoteMode(!word);
+        refreshActions();
+    });
+    connect(m_fontBox, &QComboBox::currentTextChanged, this, [this](const QString& face) {
+        if (face.isEmpty() || face.startsWith(QStringLiteral("----")))
+            return;
+        RecordEditor::Font f = m_editor->font();
+        f.face = face;
+        m_editor->setFont(f);
+        if (m_layer >= 0 && m_layer < kLayerCount)
+            m_layerFonts[m_layer] = face;
+        if (m_editor->isVisible())
+            showEditor();
+    });
+    connect(m_sizeBox, &QComboBox::currentTextChanged, this, [this](const QString& size) {
+        RecordEditor::Font f = m_editor->font();
+        f.size = size.toDouble();
+        if (f.size <= 0)
+            return;
+        m_editor->setFont(f);
+        if (m_layer >= 0 && m_layer < kLayerCount)
+            m_layerSizes[m_layer] = int(f.size);
+        if (m_editor->isVisible())
+            showEditor();
+    });
+}
+
 void MainWindow::buildTabs(QWidget* parent, QHBoxLayout* layout)
 {
     m_prevGroup = new QPushButton(QStringLiteral("<"), parent);
-    m_prevGroup->setToolTip(text("Tip_Prev"));
+    m_prevGroup->setObjectName(QStringLiteral("btnPrevGroup"));
     m_prevGroup->setMaximumWidth(28);
     layout->addWidget(m_prevGroup);
     for (int s = 0; s < DocumentSession::kTabsPerGroup; ++s) {
         auto* b = new QPushButton(parent);
+        b->setObjectName(QStringLiteral("lstOpenFile%1").arg(s));
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, [this, s] {
             const int i = m_session->tabDocument(s);
-            if (i >= 0 && i != m_session->currentIndex())
+            if (i >= 0 && i != m_session->currentIndex() && settleEdit()) {
+                rememberView();
                 m_session->switchTo(i);
+            }
         });
         layout->addWidget(b);
         m_tabs.append(b);
     }
     m_nextGroup = new QPushButton(QStringLiteral(">"), parent);
-    m_nextGroup->setToolTip(text("Tip_Next"));
+    m_nextGroup->setObjectName(QStringLiteral("btnNextGroup"));
     m_nextGroup->setMaximumWidth(28);
     layout->addWidget(m_nextGroup);
-    auto* close = new QPushButton(QStringLiteral("×"), parent);
-    close->setToolTip(text("Tip_CloseCurDoc"));
-    close->setMaximumWidth(28);
-    layout->addWidget(close);
+    auto* close = new QToolButton(parent);
+    close->setDefaultAction(m_actions.value(QStringLiteral("actCloseCurrent")));
     layout->addStretch(1);
     connect(m_prevGroup, &QPushButton::clicked, this, [this] {
         if (m_session->previousTabGroup())
@@ -116,44 +342,45 @@ void MainWindow::buildTabs(QWidget* parent, QHBoxLayout* layout)
         if (m_session->nextTabGroup())
             refreshTabs();
     });
-    connect(close, &QPushButton::clicked, this, [this] { m_session->closeCurrent(); refresh(); });
 }
 
-void MainWindow::buildMenus()
+void MainWindow::retranslate()
 {
-    QMenu* file = menuBar()->addMenu(text("File(&F)"));
-    auto add = [&](const char* key, const QKeySequence& keys, auto slot) {
-        QAction* a = file->addAction(text(key));
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("New(&N)...", QKeySequence::New, [this] { m_session->newDocument(); refresh(); });
-    add("Open(&O)...", QKeySequence::Open, [this] { m_session->openDocument(); refresh(); });
-    add("Save(&S)...", QKeySequence::Save, [this] { m_session->save(); refresh(); });
-    add("SaveAs(&A)...", QKeySequence(), [this] { m_session->saveAs(); refresh(); });
-    file->addSeparator();
-    for (int i = 0; i < RecentDocuments::kMenuEntries; ++i) {
-        QAction* a = file->addAction(QString());
-        connect(a, &QAction::triggered, this, [this, i] {
-            const QString path = m_recent.slot(i);
-            if (!path.isEmpty())
-                m_session->openPath(path);
-            refresh();
-        });
-        m_recentActions.append(a);
+    for (const ActionDef& d : actionTable()) {
+        QAction* a = m_actions.value(QString::fromLatin1(d.id));
+        if (!a)
+            continue;
+        a->setText(text(QString::fromUtf8(d.captionKey)));
+        const QString tip = *d.tipKey ? text(QString::fromUtf8(d.tipKey)) : QString();
+        a->setToolTip(tip.isEmpty() ? QString(a->text()).remove(QLatin1Char('&')) : tip);
+        if (d.later)
+            a->setToolTip(QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral(": ") + text(QStringLiteral("Tip_Later")));
+        a->setStatusTip(a->toolTip());
     }
-    file->addSeparator();
-    add("CloseCurDoc", QKeySequence(), [this] { m_session->closeCurrent(); refresh(); });
-    add("CloseAllDoc", QKeySequence(), [this] { m_session->closeAll(); refresh(); });
-    file->addSeparator();
-    add("Exit(&X)", QKeySequence::Quit, [this] { close(); });
-
-    QMenu* view = menuBar()->addMenu(text("View"));
-    view->addAction(m_pageView->zoomInAction());
-    view->addAction(m_pageView->zoomOutAction());
-    view->addAction(m_pageView->actualSizeAction());
+    for (auto it = m_menus.begin(); it != m_menus.end(); ++it)
+        it.value()->setTitle(text(QString::fromUtf8(menuTitleKey(it.key()))));
+    for (int i = 0; i < kLayerCount && m_layers; ++i)
+        m_layers->item(i)->setText(text(QString::fromLatin1(kLayerKeys[i])));
+    m_layers->setToolTip(text(QStringLiteral("Tip_Layers")));
+    m_pages->setToolTip(text(QStringLiteral("Tip_Pages")));
+    m_fontBox->setToolTip(text(QStringLiteral("Tip_FontName")));
+    m_sizeBox->setToolTip(text(QStringLiteral("Tip_FontSize")));
+    m_wordMode->setText(text(QStringLiteral("Word")));
+    m_noteMode->setText(text(QStringLiteral("Note")));
+    m_styleBox->setToolTip(text(QStringLiteral("Tip_InputStyle")));
+    const QStringList styles = {QStringLiteral("NumberKeys"), QStringLiteral("Keyboard"), QStringLiteral("FreeInput")};
+    for (int i = 0; i < styles.size(); ++i)
+        m_styleBox->setItemText(i, text(styles[i]));
+    m_prevGroup->setToolTip(text(QStringLiteral("Tip_Prev")));
+    m_nextGroup->setToolTip(text(QStringLiteral("Tip_Next")));
+    m_views->setTabText(0, text(QStringLiteral("Cap_PageNum")).remove(QStringLiteral("[VAL]")).trimmed());
+    m_views->setTabText(1, text(QStringLiteral("RecordList")));
+    m_records->setHeaderLabels({QStringLiteral("bh"), text(QStringLiteral("Layer")), text(QStringLiteral("Kind")),
+                                QStringLiteral("x, y, w, h"), text(QStringLiteral("Font")), text(QStringLiteral("Text"))});
+    m_pageView->editor()->okButton()->setToolTip(text(QStringLiteral("Tip_EditorStore")));
+    m_pageView->editor()->cancelButton()->setToolTip(text(QStringLiteral("Cancel")));
+    if (m_session->count() > 0)
+        refresh();
 }
 
 void MainWindow::start(const QString& commandLine)
@@ -166,9 +393,12 @@ void MainWindow::handOver(const QString& text)
 {
     const bool available = isVisible() && isEnabled();
     const int before = m_session->count();
+    if (text != QLatin1String("NULL"))
+        rememberView();
     m_session->handOver(text, available);
-    if (available && text != QLatin1String("NULL")) {
-        showMaximized();
+    if (available) {
+        if (isMinimized())
+            showNormal();
         raise();
         activateWindow();
     }
@@ -176,16 +406,33 @@ void MainWindow::handOver(const QString& text)
         refresh();
 }
 
+void MainWindow::rememberView()
+{
+    if (!m_shownCopy.isEmpty())
+        m_places[m_shownCopy] = ViewPlace{m_pageView->zoom(), m_pageView->scrollPosition()};
+}
+
+void MainWindow::restoreView()
+{
+    const QString copy = m_session->currentIndex() >= 0 ? m_session->workingCopies().value(m_session->currentIndex()) : QString();
+    if (copy == m_shownCopy)
+        return;
+    m_shownCopy = copy;
+    const ViewPlace place = m_places.value(copy);
+    m_pageView->setZoom(place.zoom);
+    m_pageView->setScrollPosition(place.scroll);
+}
+
 void MainWindow::refresh()
 {
+    m_editor->cancel();
+    m_selection.clear();
     refreshTabs();
     refreshPages();
     refreshPage();
+    restoreView();
     refreshRecords();
-    const QString where = m_session->isUntitled() ? m_session->untitledText() : m_session->currentPath();
-    setWindowTitle(QStringLiteral("Kantorel - %1 [%2]").arg(m_session->documentName(), where));
-    m_heading->setText(QStringLiteral("<b>%1</b> &nbsp; %2").arg(m_session->documentName().toHtmlEscaped(),
-                                                                 where.toHtmlEscaped()));
+    refreshActions();
 }
 
 void MainWindow::refreshTabs()
@@ -202,6 +449,8 @@ void MainWindow::refreshTabs()
     }
     m_prevGroup->setEnabled(m_session->tabGroup() > 0);
     m_nextGroup->setEnabled(m_session->tabGroup() < m_session->lastTabGroup());
+    const QString where = m_session->isUntitled() ? text(QStringLiteral("UnSaveDoc")) : m_session->currentPath();
+    setWindowTitle(QStringLiteral("%1%2 - Kantorel").arg(where, m_session->isModified() ? QStringLiteral(" *") : QString()));
 }
 
 void MainWindow::refreshPages()
@@ -209,33 +458,46 @@ void MainWindow::refreshPages()
     QSignalBlocker block(m_pages);
     m_pages->clear();
     for (int i = 0; i < m_session->pageCount(); ++i)
-        m_pages->addItem(Language::fillPlaceholders(text("Cap_PageNum"), {{QStringLiteral("[VAL]"), QString::number(i + 1)}}));
+        m_pages->addItem(Language::fillPlaceholders(text(QStringLiteral("Cap_PageNum")), {{QStringLiteral("[VAL]"), QString::number(i + 1)}}));
     m_pages->setCurrentRow(std::min(m_session->currentPage(), m_session->pageCount() - 1));
 }
 
 void MainWindow::refreshPage()
 {
     m_pageView->redraw();
+    refreshMarks();
+}
+
+void MainWindow::refreshMarks()
+{
+    QList<QRectF> boxes;
+    for (qint64 key : m_selection) {
+        const QRectF b = selectionBox(key);
+        if (!b.isNull())
+            boxes.append(b.translated(m_dragOffset));
+    }
+    m_pageView->setSelectionMarks(boxes);
 }
 
 void MainWindow::refreshRecords()
 {
     m_records->clear();
+    if (!m_session->cursor().isBound())
+        return;
     const QList<Record> recs = pageRecords(m_session->cursor(), m_session->currentPage());
     for (const Record& r : recs) {
         if (recordKind(r) == RecordKind::BarCount)
             continue;
-        QString content = r.datap;
+        QString content = r.datap.left(200);
         content.replace(QLatin1String("\r\n"), QStringLiteral(" ⏎ "));
-        const QString layer = r.t >= 0 && r.t < kLayerCount ? text(kLayerKeys[r.t]) : QString::number(r.t);
+        const QString layer = r.t >= 0 && r.t < kLayerCount ? text(QString::fromLatin1(kLayerKeys[r.t])) : QString::number(r.t);
         auto* item = new QTreeWidgetItem(m_records, {QString::number(r.bh), layer, recordKindName(recordKind(r)),
                                                      QStringLiteral("%1, %2, %3, %4").arg(r.x).arg(r.y).arg(r.w).arg(r.h),
-                                                     QStringLiteral("%1 %2").arg(r.fn).arg(r.fs), content.left(200)});
-        item->setToolTip(5, r.datap);
+                                                     QStringLiteral("%1 %2").arg(r.fn).arg(r.fs), content});
+        item->setToolTip(5, r.datap.left(2000));
     }
     for (int i = 0; i < 5; ++i)
         m_records->resizeColumnToContents(i);
-    statusBar()->showMessage(QStringLiteral("%1: %2").arg(text("Page")).arg(m_session->currentPage() + 1));
 }
 
 void MainWindow::refreshRecent()

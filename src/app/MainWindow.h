@@ -1,69 +1,165 @@
 #pragma once
 
 #include "app/QtUiPort.h"
+#include "app/window/ActionTable.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
+#include "view/RecordEditor.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 
 #include <memory>
 
-class QListWidget;
-class QTreeWidget;
-class QPushButton;
 class QAction;
+class QButtonGroup;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
 class QTabWidget;
+class QToolButton;
+class QTreeWidget;
 
 namespace kantorel {
 
 class PageView;
 
-// The editor's main window: the open documents as tabs, the page list, the
-// page view and, on a second tab, the records of the current page as a list.
+// The editor's main window: the open documents as tabs, the menus and tool bar
+// built from the action table, the tool box (tools, pages, layers, font, text
+// mode, keyboard style), the page view with the in-place editor, and the
+// records of the current page as a list on a second tab.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(const ProgramFolder& folder, Language& language, QWidget* parent = nullptr);
+    enum class Tool { Select, Band, Input, Hand };
+
+    // `ui` answers the program's questions; the window's own Qt dialogs when null.
+    MainWindow(const ProgramFolder& folder, Language& language, UiPort* ui = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     DocumentSession& session() { return *m_session; }
+    RecordEditor& editorModel() { return *m_editor; }
+    PageView& pageView() { return *m_pageView; }
+    QAction* action(const QString& id) const { return m_actions.value(id); }
+    const QList<qint64>& selection() const { return m_selection; }
+    Tool tool() const { return m_tool; }
+    void setTool(Tool t);
+    void selectLayer(int layer);
+    int currentLayer() const { return m_layer; }
+
     void start(const QString& commandLine);
     // A command line from a second start.
     void handOver(const QString& text);
+    // Re-reads every caption, menu and tooltip from the language.
+    void retranslate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString text(const char* key) const { return m_language.lookup(QString::fromUtf8(key)); }
+    QString text(const QString& key) const { return m_language.lookup(key); }
+    void buildActions();
     void buildMenus();
+    void buildToolBar();
+    void buildToolBox();
     void buildTabs(QWidget* parent, QHBoxLayout* layout);
+    void connectActions();
     void refresh();
     void refreshTabs();
     void refreshPages();
     void refreshRecords();
     void refreshPage();
     void refreshRecent();
+    void refreshActions();
+    void refreshMarks();
     void saveRecent();
+    void rememberView();
+    void restoreView();
+
+    // Commands, each in the order settle, snapshot, change, empty caches, redraw.
+    bool settleEdit();
+    bool snapshot();
+    void undo();
+    void redo();
+    void goToPage(int page);
+    void deleteSelection();
+    void selectAll();
+    void copySelection();
+    void paste();
+    void align(const QString& command);
+    void storeEditor();
+    void cancelEditor();
+    void lineTool(const QString& tool);
+    enum class PageCommand { After, Before, Delete, ClearLayer };
+    void pageCommand(PageCommand command);
+    void changeSettings(const std::function<void(DocumentSettings&)>& change);
+
+    // The canvas.
+    void canvasPressed(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void canvasMoved(QPointF twips, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void canvasReleased(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void canvasKey(int key, Qt::KeyboardModifiers modifiers, bool release);
+    void readcurrecord(QPointF twips, Qt::KeyboardModifiers modifiers, bool openEmptyEditor);
+    void openEditorOn(qint64 key);
+    void showEditor();
+    void editorTextChanged();
+    bool editorKey(QKeyEvent* e, bool release);
+    void applyLayerDefaults(int layer);
+    void showRecordMenu(QPoint global);
+    QRectF selectionBox(qint64 key) const;
+    void selectInBand(const QRectF& band, Qt::KeyboardModifiers modifiers);
+    void moveSelection(QPointF offset);
+    void selectRecordInList(qint64 key);
 
     ProgramFolder m_folder;
     Language& m_language;
-    QtUiPort m_ui;
+    QtUiPort m_qtUi;
+    UiPort* m_ui;
     std::unique_ptr<DocumentSession> m_session;
+    std::unique_ptr<RecordEditor> m_editor;
     RecentDocuments m_recent;
 
+    QHash<QString, QAction*> m_actions;
+    QHash<MenuId, QMenu*> m_menus;
     QList<QPushButton*> m_tabs;
     QPushButton* m_prevGroup = nullptr;
     QPushButton* m_nextGroup = nullptr;
     QListWidget* m_pages = nullptr;
+    QListWidget* m_layers = nullptr;
+    QComboBox* m_fontBox = nullptr;
+    QComboBox* m_sizeBox = nullptr;
+    QRadioButton* m_wordMode = nullptr;
+    QRadioButton* m_noteMode = nullptr;
+    QComboBox* m_styleBox = nullptr;
     QTreeWidget* m_records = nullptr;
     QTabWidget* m_views = nullptr;
     PageView* m_pageView = nullptr;
     QLabel* m_heading = nullptr;
+    QLabel* m_entryStatus = nullptr;
     QList<QAction*> m_recentActions;
+    QList<QAction*> m_languageActions;
+
+    Tool m_tool = Tool::Select;
+    int m_layer = 1;
+    QList<qint64> m_selection;
+    QString m_clipboard;          // the record clipboard, for the whole run
+    // Dragging on the canvas.
+    QPointF m_pressed;
+    bool m_dragging = false;
+    bool m_pressedOnSelection = false;
+    QPointF m_dragOffset;
+    // Each open document keeps its own zoom and scroll position, by working copy.
+    struct ViewPlace { double zoom = 1; QPoint scroll; };
+    QHash<QString, ViewPlace> m_places;
+    QString m_shownCopy;
+    int m_layerSizes[4] = {20, 16, 11, 11};
+    QString m_layerFonts[4];
 };
 
 } // namespace kantorel

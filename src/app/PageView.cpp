@@ -1,21 +1,28 @@
 #include "app/PageView.h"
 
+#include "app/editor/EditorWidget.h"
 #include "store/DocumentSession.h"
-#include "view/HitTest.h"
 #include "view/Zoom.h"
 
-#include <QAction>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace kantorel {
 
-// The canvas `pic`: a copy of the off-screen page, shown in one step.
+// The canvas `pic`: a copy of the off-screen page, shown in one step, with the
+// selection marks and the rubber band drawn over it.
 class PageView::Canvas : public QWidget {
 public:
-    explicit Canvas(PageView* view) : QWidget(view), m_view(view) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit Canvas(PageView* view) : QWidget(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("pic"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+    }
 
     void show(const QImage& page)
     {
@@ -23,17 +30,55 @@ public:
         setFixedSize(page.size());
         update();
     }
+    QList<QRect> marks;
+    QRect band;
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
         p.drawImage(e->rect(), m_page, e->rect());
+        // Selection marks: a dashed box with eight handles, as the tools expect.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const QRect& r : marks) {
+            p.setPen(QPen(QColor(0, 0, 192), 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            p.setPen(QColor(0, 0, 192));
+            p.setBrush(Qt::white);
+            const int s = 3;
+            const QList<QPoint> handles = {r.topLeft(), QPoint(r.center().x(), r.top()), r.topRight(),
+                                           QPoint(r.right(), r.center().y()), r.bottomRight(),
+                                           QPoint(r.center().x(), r.bottom()), r.bottomLeft(),
+                                           QPoint(r.left(), r.center().y())};
+            for (const QPoint& h : handles)
+                p.drawRect(QRect(h - QPoint(s, s), QSize(2 * s, 2 * s)));
+        }
+        if (!band.isNull()) {
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.setBrush(QColor(0, 0, 192, 24));
+            p.drawRect(band.normalized());
+        }
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton)
-            m_view->clicked(e->position(), e->modifiers());
+        setFocus(Qt::MouseFocusReason);
+        Q_EMIT m_view->mousePressed(m_view->toTwips(e->position()), e->button(), e->modifiers());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        Q_EMIT m_view->mouseMoved(m_view->toTwips(e->position()), e->buttons(), e->modifiers());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Q_EMIT m_view->mouseReleased(m_view->toTwips(e->position()), e->button(), e->modifiers(),
+                                     e->globalPosition().toPoint());
+    }
+    void keyPressEvent(QKeyEvent* e) override { Q_EMIT m_view->canvasKey(e->key(), e->modifiers(), false); }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (!e->isAutoRepeat())
+            Q_EMIT m_view->canvasKey(e->key(), e->modifiers(), true);
     }
 
 private:
@@ -44,34 +89,72 @@ private:
 PageView::PageView(DocumentSession& session, Translate tr, QWidget* parent)
     : QScrollArea(parent), m_session(session), m_tr(std::move(tr))
 {
+    setObjectName(QStringLiteral("Picture3"));
     m_canvas = new Canvas(this);
     setWidget(m_canvas);
+    setWidgetResizable(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
+    m_editor = new EditorWidget(m_canvas);
     m_drawing = std::make_unique<PageDrawing>(m_session.cursor(), m_piczoom, m_primitives, m_renderer,
                                               m_session.settings());
     m_drawing->setSystemFont(font().family());
-
-    m_zoomIn = new QAction(m_tr(QStringLiteral("Tip_ZoomIn")), this);
-    m_zoomIn->setShortcut(QKeySequence::ZoomIn);
-    m_zoomOut = new QAction(m_tr(QStringLiteral("Tip_ZoomOut")), this);
-    m_zoomOut->setShortcut(QKeySequence::ZoomOut);
-    m_actualSize = new QAction(m_tr(QStringLiteral("Tip_ZoomOrg")), this);
-    m_actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    connect(m_zoomIn, &QAction::triggered, this, &PageView::zoomIn);
-    connect(m_zoomOut, &QAction::triggered, this, &PageView::zoomOut);
-    connect(m_actualSize, &QAction::triggered, this, &PageView::actualSize);
 }
 
 PageView::~PageView() = default;
+
+QWidget* PageView::canvas() const { return m_canvas; }
+
+QPointF PageView::toTwips(QPointF px) const
+{
+    return QPointF(px.x() * m_piczoom.twipsPerPixelX() / m_zoom, px.y() * m_piczoom.twipsPerPixelY() / m_zoom);
+}
+
+QRect PageView::toCanvas(const QRectF& r) const
+{
+    const double sx = m_zoom / m_piczoom.twipsPerPixelX();
+    const double sy = m_zoom / m_piczoom.twipsPerPixelY();
+    return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy).toAlignedRect();
+}
+
+void PageView::setSelectionMarks(const QList<QRectF>& boxes)
+{
+    m_canvas->marks.clear();
+    for (const QRectF& b : boxes)
+        m_canvas->marks.append(toCanvas(b.normalized()));
+    m_canvas->update();
+}
+
+void PageView::setBand(const QRectF& band)
+{
+    m_canvas->band = band.isNull() ? QRect() : toCanvas(band);
+    m_canvas->update();
+}
+
+QPoint PageView::scrollPosition() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void PageView::setScrollPosition(QPoint p)
+{
+    horizontalScrollBar()->setValue(p.x());
+    verticalScrollBar()->setValue(p.y());
+}
 
 void PageView::redraw()
 {
     if (!m_session.cursor().isBound())
         return;
-    PageDrawOptions o = PageDrawOptions::forDocument(m_session.cursor(), m_session.settings(), m_session.currentPage());
-    o.zoom = m_zoom;
-    m_last = m_drawing->printdata(o);
+    const auto layers = m_options.layerShown;
+    const bool thick = m_options.thickSlurs, grid = m_options.showGrid, rows = m_options.showRowNumbers;
+    m_options = PageDrawOptions::forDocument(m_session.cursor(), m_session.settings(), m_session.currentPage());
+    m_options.layerShown = layers;
+    m_options.thickSlurs = thick;
+    m_options.showGrid = grid;
+    m_options.showRowNumbers = rows;
+    m_options.zoom = m_zoom;
+    m_last = m_drawing->printdata(m_options);
     m_canvas->show(m_piczoom.image());
 }
 
@@ -83,25 +166,32 @@ QPointF PageView::viewportCentreOnCanvas() const
 
 void PageView::applyZoom(double zoom, QPointF point)
 {
-    const QSizeF oldSize = m_canvas->size();
-    const QPointF topLeft(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    // The point of the page under `point` (canvas pixels) stays where it is on screen.
+    const QPointF onScreen = point - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const double factor = zoom / m_zoom;
     m_zoom = zoom;
+    m_editor->hideAll();
     m_canvas->setUpdatesEnabled(false);
     redraw();
-    const QPointF kept = zoom::keepPointUnderMouse(topLeft, point, oldSize, m_canvas->size());
-    horizontalScrollBar()->setValue(int(-kept.x()));
-    verticalScrollBar()->setValue(int(-kept.y()));
+    widget()->adjustSize();
+    const QPointF moved = point * factor - onScreen;
+    horizontalScrollBar()->setValue(int(std::lround(moved.x())));
+    verticalScrollBar()->setValue(int(std::lround(moved.y())));
     m_canvas->setUpdatesEnabled(true);
+    Q_EMIT zoomChanged(m_zoom);
+}
+
+void PageView::warn(const QString& key)
+{
+    QMessageBox::warning(this, m_tr(QStringLiteral("Msg_OprTips")), m_tr(key));
 }
 
 void PageView::zoomIn()
 {
     const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
     const zoom::Step s = zoom::zoomIn(m_zoom, canvas);
-    if (!s.changed) {
-        QMessageBox::warning(this, m_tr(QStringLiteral("Msg_OprTips")), m_tr(s.messageKey));
-        return;
-    }
+    if (!s.changed)
+        return warn(s.messageKey);
     applyZoom(s.zoom, viewportCentreOnCanvas());
 }
 
@@ -109,27 +199,47 @@ void PageView::zoomOut()
 {
     const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
     const zoom::Step s = zoom::zoomOut(m_zoom, canvas);
-    if (!s.changed) {
-        QMessageBox::warning(this, m_tr(QStringLiteral("Msg_OprTips")), m_tr(s.messageKey));
-        return;
-    }
+    if (!s.changed)
+        return warn(s.messageKey);
     applyZoom(s.zoom, viewportCentreOnCanvas());
 }
 
-void PageView::actualSize()
+void PageView::actualSize() { applyZoom(zoom::kActualSize, viewportCentreOnCanvas()); }
+
+void PageView::zoomToFit()
 {
-    applyZoom(zoom::kActualSize, viewportCentreOnCanvas());
+    const double available = viewport()->width() * double(m_piczoom.twipsPerPixelX());
+    applyZoom(zoom::automatic(available, m_options.pageWidth), QPointF(0, 0));
+    setScrollPosition(QPoint(0, 0));
 }
 
-void PageView::clicked(QPointF canvasPixels, Qt::KeyboardModifiers modifiers)
+void PageView::setZoom(double zoom)
 {
-    // Page twips: the canvas position undone from the zoom.
-    const QPointF twips(canvasPixels.x() * m_piczoom.twipsPerPixelX() / m_zoom,
-                        canvasPixels.y() * m_piczoom.twipsPerPixelY() / m_zoom);
-    Q_UNUSED(modifiers);
-    // Until the layer list exists every layer is searched, as with the control key.
-    const std::optional<Record> hit = readcurrecord(m_session.cursor(), m_session.currentPage(), 1, twips, 2);
-    Q_EMIT recordClicked(hit ? hit->bh : -1);
+    if (zoom != m_zoom)
+        applyZoom(zoom, QPointF(0, 0));
+}
+
+void PageView::wheelEvent(QWheelEvent* e)
+{
+    const QPoint delta = e->angleDelta();
+    if (e->modifiers() & Qt::ControlModifier) {
+        // Ctrl+wheel zooms at the mouse, as in every viewer.
+        const QPointF at = m_canvas->mapFrom(this, e->position());
+        const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
+        const zoom::Step s = delta.y() > 0 ? zoom::zoomIn(m_zoom, canvas) : zoom::zoomOut(m_zoom, canvas);
+        if (s.changed)
+            applyZoom(s.zoom, at);
+        e->accept();
+        return;
+    }
+    if (e->modifiers() & Qt::ShiftModifier) {
+        // Shift+wheel scrolls sideways.
+        QScrollBar* h = horizontalScrollBar();
+        h->setValue(h->value() - (delta.y() != 0 ? delta.y() : delta.x()) * h->singleStep() / 40);
+        e->accept();
+        return;
+    }
+    QScrollArea::wheelEvent(e);
 }
 
 } // namespace kantorel

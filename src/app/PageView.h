@@ -10,15 +10,15 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-
 namespace kantorel {
 
 class DocumentSession;
+class EditorWidget;
 
 // The page canvas `pic` inside its scrolling work area: shows the off-screen
-// page as the drawing loop left it, and offers the zoom commands. All drawing
-// and zoom rules are in the core; this only shows the picture and asks.
+// page as the drawing loop left it, the selection marks and the rubber band,
+// and reports mouse and key events in page twips. All drawing and zoom rules
+// are in the core; this only shows the picture and asks.
 class PageView : public QScrollArea {
     Q_OBJECT
 public:
@@ -29,10 +29,19 @@ public:
 
     double zoom() const { return m_zoom; }
     const PageDrawResult& lastDrawing() const { return m_last; }
+    PageDrawOptions& options() { return m_options; }
+    EditorWidget* editor() const { return m_editor; }
+    QWidget* canvas() const;
 
-    QAction* zoomInAction() const { return m_zoomIn; }
-    QAction* zoomOutAction() const { return m_zoomOut; }
-    QAction* actualSizeAction() const { return m_actualSize; }
+    // Conversions between page twips and canvas pixels at the current zoom.
+    QPointF toTwips(QPointF canvasPixels) const;
+    QRect toCanvas(const QRectF& pageTwips) const;
+
+    // Selection marks and the rubber band, in page twips (an empty band hides it).
+    void setSelectionMarks(const QList<QRectF>& boxes);
+    void setBand(const QRectF& band);
+    QPoint scrollPosition() const;
+    void setScrollPosition(QPoint p);
 
 public Q_SLOTS:
     // Draws the current page of the current document again (`printdata`).
@@ -40,30 +49,37 @@ public Q_SLOTS:
     void zoomIn();
     void zoomOut();
     void actualSize();
+    void zoomToFit();
+    void setZoom(double zoom);
 
 Q_SIGNALS:
-    // A record was clicked: its key, or -1 where there is none.
-    void recordClicked(qint64 key);
+    void mousePressed(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mouseMoved(QPointF twips, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void mouseReleased(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPos);
+    void canvasKey(int key, Qt::KeyboardModifiers modifiers, bool release);
+    void zoomChanged(double zoom);
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     class Canvas;
+    friend class Canvas;
     void applyZoom(double zoom, QPointF canvasPoint);
     QPointF viewportCentreOnCanvas() const;
-    void clicked(QPointF canvasPixels, Qt::KeyboardModifiers modifiers);
+    void warn(const QString& key);
 
     DocumentSession& m_session;
     Translate m_tr;
     Canvas* m_canvas = nullptr;
+    EditorWidget* m_editor = nullptr;
     DrawingSurface m_piczoom;
     Primitives m_primitives;
     DefaultRecordRenderer m_renderer;
     std::unique_ptr<PageDrawing> m_drawing;
     PageDrawResult m_last;
+    PageDrawOptions m_options;
     double m_zoom = 1;
-
-    QAction* m_zoomIn = nullptr;
-    QAction* m_zoomOut = nullptr;
-    QAction* m_actualSize = nullptr;
 };
 
 } // namespace kantorel

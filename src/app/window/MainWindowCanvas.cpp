@@ -1,0 +1,262 @@
+// The main window's canvas: the mouse tools, the keys on the canvas, and the
+// in-place editor over the page.
+#include "app/MainWindow.h"
+
+#include "app/PageView.h"
+#include "app/editor/EditorWidget.h"
+#include "store/Record.h"
+#include "store/TableCursor.h"
+#include "view/HitTest.h"
+#include "view/TextMeasure.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+
+namespace kantorel {
+
+QRectF MainWindow::selectionBox(qint64 key) const
+{
+    TableCursor& c = m_session->cursor();
+    if (!c.query(Query::MemByKey, {key}) || !c.hasCurrent())
+        return {};
+    const Record r = readRecord(c);
+    return QRectF(QPointF(r.x, r.y), QPointF(r.w, r.h)).normalized();
+}
+
+void MainWindow::canvasPressed(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    m_pressed = twips;
+    m_dragging = false;
+    m_dragOffset = {};
+    m_pressedOnSelection = false;
+    if (button != Qt::LeftButton)
+        return;
+    for (qint64 key : m_selection)
+        if (selectionBox(key).contains(twips))
+            m_pressedOnSelection = true;
+}
+
+void MainWindow::canvasMoved(QPointF twips, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (!(buttons & (Qt::LeftButton | Qt::MiddleButton)))
+        return;
+    const QPointF delta = twips - m_pressed;
+    if ((buttons & Qt::MiddleButton) || m_tool == Tool::Hand) {
+        // Dragging the work area moves the page under the pointer.
+        const double px = m_pageView->zoom() / twipsPerPixelX();
+        QScrollBar* h = m_pageView->horizontalScrollBar();
+        QScrollBar* v = m_pageView->verticalScrollBar();
+        h->setValue(h->value() - int(delta.x() * px));
+        v->setValue(v->value() - int(delta.y() * px));
+        return;
+    }
+    if (m_tool == Tool::Select && m_pressedOnSelection) {
+        m_dragging = true;
+        // Shift moves only up and down, Ctrl only across.
+        m_dragOffset = QPointF((modifiers & Qt::ShiftModifier) ? 0 : delta.x(), (modifiers & Qt::ControlModifier) ? 0 : delta.y());
+        refreshMarks();
+    } else if (m_tool == Tool::Band) {
+        m_pageView->setBand(QRectF(m_pressed, twips).normalized());
+    }
+}
+
+void MainWindow::canvasReleased(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global)
+{
+    if (button == Qt::RightButton) {
+        showRecordMenu(global);
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    switch (m_tool) {
+    case Tool::Band: {
+        const QRectF band = QRectF(m_pressed, twips).normalized();
+        m_pageView->setBand({});
+        selectInBand(band, modifiers);
+        setTool(Tool::Select);
+        break;
+    }
+    case Tool::Input: {
+        bool onSelected = false;
+        for (qint64 key : m_selection)
+            onSelected = onSelected || selectionBox(key).contains(twips);
+        if (onSelected && m_selection.size() == 1) {
+            openEditorOn(m_selection.first());
+            break;
+        }
+        if (!settleEdit())
+            break;
+        readcurrecord(twips, modifiers, true);
+        break;
+    }
+    case Tool::Select:
+        if (m_dragging) {
+            const QPointF offset = m_dragOffset;
+            m_dragOffset = {};
+            m_dragging = false;
+            moveSelection(offset);
+            break;
+        }
+        if (!m_pressedOnSelection || (modifiers & Qt::ControlModifier)) {
+            if (!settleEdit())
+                break;
+            readcurrecord(twips, modifiers, false);
+        }
+        break;
+    case Tool::Hand:
+        break;
+    }
+}
+
+void MainWindow::readcurrecord(QPointF twips, Qt::KeyboardModifiers modifiers, bool openEmptyEditor)
+{
+    const int shift = (modifiers & Qt::ControlModifier) ? 2 : ((modifiers & Qt::ShiftModifier) ? 1 : 0);
+    const std::optional<Record> hit = kantorel::readcurrecord(m_session->cursor(), m_session->currentPage(), m_layer, twips, shift);
+    m_editor->cancel();
+    m_pageView->editor()->hideAll();
+    if (hit) {
+        if (hit->t != m_layer)
+            selectLayer(hit->t);
+        if (shift == 0)
+            m_selection.clear();
+        if (!m_selection.contains(hit->bh))
+            m_selection.append(hit->bh);
+        selectRecordInList(hit->bh);
+        refreshMarks();
+        refreshActions();
+        return;
+    }
+    m_selection.clear();
+    refreshMarks();
+    if (openEmptyEditor && m_tool == Tool::Input) {
+        // Note and lyric lines take the page's line width, centred on the page;
+        // other text starts at the point.
+        const double pageWidth = m_pageView->options().pageWidth;
+        double width = m_pageView->lastDrawing().defaultLineWidth;
+        if (width <= 0)
+            width = pageWidth * 0.8;
+        QPointF topLeft = twips;
+        if (m_layer == 1 || m_layer == 2)
+            topLeft.setX((pageWidth - width) / 2);
+        else
+            width = RecordEditor::kMinimumWidth;
+        m_editor->setFont(m_editor->font());
+        m_editor->openNew(topLeft, width);
+        showEditor();
+    }
+    refreshActions();
+}
+
+void MainWindow::openEditorOn(qint64 key)
+{
+    if (!settleEdit())
+        return;
+    if (m_editor->openRecord(key) != RecordEditor::OpenResult::Opened)
+        return;
+    selectLayer(m_editor->layer());
+    // The layer change filled the tool box with the layer's defaults; the record's own font wins.
+    RecordEditor::Font f = m_editor->font();
+    TableCursor& c = m_session->cursor();
+    if (c.query(Query::MemByKey, {key}) && c.hasCurrent()) {
+        const Record r = readRecord(c);
+        f = RecordEditor::Font{r.fn, r.fs, r.fc, r.fb, r.fi};
+        m_editor->setNoteMode(r.note);
+    }
+    m_editor->setFont(f);
+    showEditor();
+}
+
+void MainWindow::showEditor()
+{
+    EditorWidget* w = m_pageView->editor();
+    const RecordEditor::Font& f = m_editor->font();
+    QFont font = recordFont(f.face, f.size * m_pageView->zoom(), f.bold, f.italic);
+    // The canvas draws at the measuring resolution; the editor's text must match it.
+    w->setFont(font);
+    w->showText(m_editor->text(), m_editor->cursor());
+    m_editor->fitToText(m_pageView->options().pageHeight);
+    w->place(m_pageView->toCanvas(m_editor->box()));
+    w->setFocus(Qt::OtherFocusReason);
+    m_editor->rememberText();
+    refreshActions();
+}
+
+void MainWindow::editorTextChanged()
+{
+    EditorWidget* w = m_pageView->editor();
+    if (!m_editor->isVisible())
+        return;
+    if (!m_editor->setText(w->toPlainText(), w->cursorPosition())) {
+        // Too long: the text before the change stays.
+        w->showText(m_editor->text(), m_editor->cursor());
+        return;
+    }
+    m_editor->fitToText(m_pageView->options().pageHeight);
+    w->place(m_pageView->toCanvas(m_editor->box()));
+    refreshActions();
+}
+
+void MainWindow::storeEditor()
+{
+    if (!m_editor->isVisible())
+        return;
+    EditorWidget* w = m_pageView->editor();
+    m_editor->setText(w->toPlainText(), w->cursorPosition());
+    m_editor->store();
+    w->hideAll();
+    m_selection.clear();
+    refreshPage();
+    refreshRecords();
+    refreshActions();
+    m_pageView->canvas()->setFocus();
+}
+
+void MainWindow::cancelEditor()
+{
+    m_editor->cancel();
+    m_pageView->editor()->hideAll();
+    refreshActions();
+    m_pageView->canvas()->setFocus();
+}
+
+void MainWindow::canvasKey(int key, Qt::KeyboardModifiers modifiers, bool release)
+{
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (!release) {
+        if (arrow && !m_selection.isEmpty()) {
+            // Each press moves the selection by ten page twips, whatever the zoom.
+            const QPointF step(key == Qt::Key_Left ? -10 : key == Qt::Key_Right ? 10 : 0,
+                               key == Qt::Key_Up ? -10 : key == Qt::Key_Down ? 10 : 0);
+            m_dragOffset += step;
+            refreshMarks();
+        }
+        return;
+    }
+    if (key == Qt::Key_Delete && !m_editor->isVisible()) {
+        deleteSelection();
+    } else if (arrow && !m_selection.isEmpty() && !m_dragOffset.isNull()) {
+        const QPointF offset = m_dragOffset;
+        m_dragOffset = {};
+        moveSelection(offset);
+    }
+}
+
+void MainWindow::showRecordMenu(QPoint global)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnupop2"));
+    for (const char* id : {"actCopy", "actPaste", "actDelete"})
+        menu.addAction(m_actions.value(QString::fromLatin1(id)));
+    QAction* edit = menu.addAction(text(QStringLiteral("Edit")));
+    edit->setObjectName(QStringLiteral("actEdit"));
+    edit->setEnabled(m_selection.size() == 1);
+    connect(edit, &QAction::triggered, this, [this] {
+        if (m_selection.size() == 1)
+            openEditorOn(m_selection.first());
+    });
+    menu.exec(global);
+}
+
+} // namespace kantorel

@@ -1,0 +1,241 @@
+// The main window's commands: each settles a pending edit, takes the undo
+// snapshot, changes the records through the core, and redraws.
+#include "app/MainWindow.h"
+
+#include "app/PageView.h"
+#include "app/editor/EditorWidget.h"
+#include "store/DocumentSettings.h"
+#include "store/Pages.h"
+#include "store/Record.h"
+#include "store/TableCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QRadioButton>
+#include <QListWidget>
+
+namespace kantorel {
+
+void MainWindow::connectActions()
+{
+    auto on = [this](const char* id, auto f) {
+        QAction* a = m_actions.value(QString::fromLatin1(id));
+        Q_ASSERT(a);
+        connect(a, &QAction::triggered, this, f);
+    };
+    on("actNew", [this] { rememberView(); m_session->newDocument(); refresh(); });
+    on("actOpen", [this] { rememberView(); m_session->openDocument(); refresh(); });
+    on("actSave", [this] { m_session->save(); refreshTabs(); });
+    on("actSaveAs", [this] { m_session->saveAs(); refreshTabs(); });
+    on("actCloseCurrent", [this] { m_session->closeCurrent(); m_shownCopy.clear(); refresh(); });
+    on("actCloseAll", [this] { m_session->closeAll(); m_shownCopy.clear(); refresh(); });
+    on("actExit", [this] { close(); });
+
+    on("actUndo", [this] { undo(); });
+    on("actRedo", [this] { redo(); });
+    on("actDelete", [this] {
+        // While the editor is open, Delete belongs to its text.
+        if (!m_editor->isVisible())
+            deleteSelection();
+    });
+    on("actSelectAll", [this] {
+        if (m_editor->isVisible() && m_pageView->editor()->hasFocus()) {
+            m_pageView->editor()->selectAll();
+            return;
+        }
+        selectAll();
+    });
+    on("actCopy", [this] {
+        if (m_editor->isVisible() && m_pageView->editor()->hasFocus()) {
+            m_pageView->editor()->copy();
+            return;
+        }
+        copySelection();
+    });
+    on("actPaste", [this] {
+        if (m_editor->isVisible() && m_pageView->editor()->hasFocus()) {
+            m_pageView->editor()->paste();
+            return;
+        }
+        paste();
+    });
+    for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
+                           "actSameWidth", "actSameHeight", "actEqualSpacing"}) {
+        const QString command = QString::fromLatin1(id);
+        on(id, [this, command] { align(command); });
+    }
+    on("actPageAfter", [this] { pageCommand(PageCommand::After); });
+    on("actPageBefore", [this] { pageCommand(PageCommand::Before); });
+    on("actPageDelete", [this] { pageCommand(PageCommand::Delete); });
+    on("actClear", [this] { pageCommand(PageCommand::ClearLayer); });
+
+    on("actZoomIn", [this] { m_pageView->zoomIn(); });
+    on("actZoomOut", [this] { m_pageView->zoomOut(); });
+    on("actActualSize", [this] { m_pageView->actualSize(); });
+    on("actZoomFit", [this] { m_pageView->zoomToFit(); });
+    on("actRefresh", [this] {
+        clearDrawCaches(m_session->cursor());
+        refreshPage();
+    });
+    on("actShowGrid", [this](bool on) { m_pageView->options().showGrid = on; refreshPage(); });
+    on("actShowThickSlurs", [this](bool on) {
+        m_pageView->options().thickSlurs = on;
+        clearDrawCaches(m_session->cursor());
+        refreshPage();
+    });
+    on("actShowRowNumbers", [this](bool on) {
+        m_pageView->options().showRowNumbers = on;
+        clearDrawCaches(m_session->cursor());
+        refreshPage();
+    });
+    on("actShowFrame", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showFrame = on; }); });
+    on("actShowBarNumbers", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showBarNumbers = on; }); });
+    on("actLyricsAutoAlign", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.lyricsAutoAlign = on; }); });
+    on("actSlursAsShapes", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.slursAsShapes = on; }); });
+    on("actWordAutoWidth", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.wordAutoWidth = on; }); });
+    on("actAllBarsEqual", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.allBarsEqual = on; }); });
+    on("actArcToFlat", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.arcToFlat = on; }); });
+
+    on("actToolSelect", [this] { setTool(Tool::Select); });
+    on("actToolBand", [this] {
+        if (settleEdit()) {
+            m_editor->cancel();
+            m_pageView->editor()->hideAll();
+        }
+        setTool(Tool::Band);
+    });
+    on("actToolInput", [this] { setTool(Tool::Input); });
+    on("actToolHand", [this] { setTool(Tool::Hand); });
+
+    on("actEditorStore", [this] { storeEditor(); });
+    on("actEditorCancel", [this] { cancelEditor(); });
+    on("actSlur1", [this] { lineTool(QStringLiteral("slur1")); });
+    on("actSlur2", [this] { lineTool(QStringLiteral("slur2")); });
+    on("actNumberedLine", [this] { lineTool(QStringLiteral("numbered")); });
+    on("actInputStyle", [this] { m_styleBox->setCurrentIndex((m_styleBox->currentIndex() + 1) % m_styleBox->count()); });
+}
+
+void MainWindow::changeSettings(const std::function<void(DocumentSettings&)>& change)
+{
+    if (!settleEdit() || !m_session->cursor().isBound())
+        return;
+    snapshot();
+    change(m_session->settings());
+    saveSettings(m_session->cursor(), m_session->settings());
+    refreshPage();
+}
+
+bool MainWindow::settleEdit()
+{
+    const bool wasOpen = m_editor->isVisible();
+    if (!m_editor->settle())
+        return false;
+    if (wasOpen && !m_editor->isVisible()) {
+        m_pageView->editor()->hideAll();
+        refreshPage();
+        refreshRecords();
+        refreshActions();
+    }
+    return true;
+}
+
+void MainWindow::setTool(Tool t)
+{
+    m_tool = t;
+    const QHash<Tool, QString> ids = {{Tool::Select, QStringLiteral("actToolSelect")},
+                                      {Tool::Band, QStringLiteral("actToolBand")},
+                                      {Tool::Input, QStringLiteral("actToolInput")},
+                                      {Tool::Hand, QStringLiteral("actToolHand")}};
+    for (auto it = ids.begin(); it != ids.end(); ++it)
+        m_actions.value(it.value())->setChecked(it.key() == t);
+    static const QHash<Tool, Qt::CursorShape> pointers = {{Tool::Select, Qt::ArrowCursor},
+                                                          {Tool::Band, Qt::CrossCursor},
+                                                          {Tool::Input, Qt::IBeamCursor},
+                                                          {Tool::Hand, Qt::OpenHandCursor}};
+    m_pageView->canvas()->setCursor(pointers.value(t));
+}
+
+void MainWindow::selectLayer(int layer)
+{
+    if (layer < 0 || layer >= kLayerCount)
+        return;
+    QSignalBlocker b(m_layers);
+    m_layers->setCurrentRow(layer);
+    applyLayerDefaults(layer);
+}
+
+void MainWindow::applyLayerDefaults(int layer)
+{
+    m_layer = layer;
+    m_editor->setLayer(layer);
+    // The title, note and lyric layers fix the text mode; the symbol layer leaves it free.
+    const bool note = layer == 1 || (layer == 3 && m_noteMode->isChecked());
+    {
+        QSignalBlocker bw(m_wordMode), bn(m_noteMode);
+        m_noteMode->setChecked(note);
+        m_wordMode->setChecked(!note);
+        m_wordMode->setEnabled(layer == 3);
+        m_noteMode->setEnabled(layer == 3);
+    }
+    m_editor->setNoteMode(note);
+    RecordEditor::Font f = m_editor->font();
+    f.face = m_layerFonts[layer];
+    f.size = m_layerSizes[layer];
+    f.bold = f.italic = false;
+    f.colour = 0;
+    m_editor->setFont(f);
+    QSignalBlocker bf(m_fontBox), bs(m_sizeBox);
+    m_fontBox->clear();
+    if (note) {
+        QStringList faces = {QStringLiteral("musicsignvtd")};
+        for (const QString& fam : QFontDatabase::families())
+            if (fam.startsWith(QStringLiteral("KRNF")))
+                faces << fam;
+        m_fontBox->addItems(faces);
+    } else {
+        m_fontBox->addItems(QFontDatabase::families());
+    }
+    m_fontBox->setCurrentText(f.face);
+    m_sizeBox->setCurrentText(QString::number(int(f.size)));
+    refreshActions();
+}
+
+void MainWindow::refreshActions()
+{
+    const bool open = m_session->cursor().isBound();
+    const bool editing = m_editor->isVisible();
+    const bool selected = !m_selection.isEmpty();
+    const ViewState& vs = m_session->viewState();
+    m_actions.value(QStringLiteral("actUndo"))->setEnabled(open && (vs.undoEnabled || (editing && m_editor->differsFromRemembered())));
+    m_actions.value(QStringLiteral("actRedo"))->setEnabled(open && vs.redoEnabled);
+    m_actions.value(QStringLiteral("actCopy"))->setEnabled(selected || editing);
+    m_actions.value(QStringLiteral("actPaste"))->setEnabled(!m_clipboard.isEmpty() || editing);
+    m_actions.value(QStringLiteral("actDelete"))->setEnabled(selected || editing);
+    for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
+                           "actSameWidth", "actSameHeight", "actEqualSpacing"})
+        m_actions.value(QString::fromLatin1(id))->setEnabled(selected);
+    for (const char* id : {"actSlur1", "actSlur2", "actNumberedLine", "actEditorStore", "actEditorCancel"})
+        m_actions.value(QString::fromLatin1(id))->setEnabled(editing);
+    m_actions.value(QStringLiteral("actPageDelete"))->setEnabled(m_session->pageCount() > 1);
+    const DocumentSettings& s = m_session->settings();
+    const QList<QPair<const char*, bool>> checks = {
+        {"actShowFrame", s.showFrame}, {"actShowBarNumbers", s.showBarNumbers},
+        {"actLyricsAutoAlign", s.lyricsAutoAlign}, {"actSlursAsShapes", s.slursAsShapes},
+        {"actWordAutoWidth", s.wordAutoWidth}, {"actAllBarsEqual", s.allBarsEqual}, {"actArcToFlat", s.arcToFlat},
+        {"actShowGrid", m_pageView->options().showGrid}, {"actShowThickSlurs", m_pageView->options().thickSlurs},
+        {"actShowRowNumbers", m_pageView->options().showRowNumbers}};
+    for (const auto& [id, on] : checks) {
+        QAction* a = m_actions.value(QString::fromLatin1(id));
+        QSignalBlocker b(a);
+        a->setChecked(on);
+    }
+    QAction* ruler = m_actions.value(QStringLiteral("actShowRuler"));
+    ruler->setChecked(true);
+    ruler->setEnabled(false);
+    refreshTabs();
+}
+
+} // namespace kantorel

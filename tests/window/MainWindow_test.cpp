@@ -1,0 +1,63 @@
+#include "WindowFixture.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace kantorel::test {
+
+TEST_F(WindowTest, EveryActionHasANameACaptionAndATooltip)
+{
+    for (const ActionDef& d : actionTable()) {
+        if (!*d.captionKey)
+            continue;
+        QAction* a = window->action(QString::fromLatin1(d.id));
+        ASSERT_NE(a, nullptr) << d.id;
+        EXPECT_FALSE(a->text().isEmpty()) << d.id;
+        EXPECT_FALSE(a->toolTip().isEmpty()) << d.id;
+        // A command another part brings later is shown but cannot be chosen.
+        if (d.later)
+            EXPECT_FALSE(a->isEnabled()) << d.id;
+    }
+    EXPECT_GE(window->menuBar()->actions().size(), 7);
+}
+
+TEST_F(WindowTest, InputToolOpensAnEditorWhereTheUserClicksAndStoresItsText)
+{
+    window->setTool(MainWindow::Tool::Input);
+    window->selectLayer(2);
+    clickPage(QPointF(2000, 3000));
+    ASSERT_TRUE(window->editorModel().isVisible());
+    ASSERT_TRUE(editor()->isVisible());
+    QTest::keyClicks(editor(), QStringLiteral("la la"));
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(editor()->isVisible());
+    const QList<Record> recs = records();
+    ASSERT_EQ(recs.size(), 1);
+    EXPECT_EQ(recs[0].datap, QStringLiteral("la la"));
+    EXPECT_EQ(recs[0].t, 2);
+    EXPECT_FALSE(recs[0].note);
+    EXPECT_NEAR(recs[0].y, 3000, 16);
+    EXPECT_TRUE(window->session().isModified());
+}
+
+TEST_F(WindowTest, ScrollBarsStartAtTheTopLeftAndEachDocumentKeepsItsPlace)
+{
+    PageView& view = window->pageView();
+    window->resize(700, 500);
+    QTest::qWait(10);
+    view.setZoom(2);
+    EXPECT_EQ(view.scrollPosition(), QPoint(0, 0));
+    view.setScrollPosition(QPoint(100, 300));
+    const QPoint kept = view.scrollPosition();
+    ASSERT_GT(kept.y(), 0);
+    trigger("actNew");
+    // A new document starts at the top left at actual size.
+    EXPECT_EQ(view.zoom(), 1);
+    EXPECT_EQ(view.scrollPosition(), QPoint(0, 0));
+    ASSERT_EQ(window->session().count(), 2);
+    window->findChild<QPushButton*>(QStringLiteral("lstOpenFile0"))->click();
+    EXPECT_EQ(view.zoom(), 2);
+    EXPECT_EQ(view.scrollPosition(), kept);
+}
+
+} // namespace kantorel::test

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "FakeUi.h"
+#include "TestSupport.h"
+
+#include "app/MainWindow.h"
+#include "app/PageView.h"
+#include "app/editor/EditorWidget.h"
+#include "notation/FontList.h"
+#include "services/Language.h"
+#include "store/Pages.h"
+#include "store/Record.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kantorel::test {
+
+// A main window over a private program folder, answering its questions from a
+// script. Language keys stand for themselves.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool fonts = false;
+        if (!fonts) {
+            notation::registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
+            fonts = true;
+        }
+        window = std::make_unique<MainWindow>(program.folder(), language, &ui);
+        window->start(QString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        ui.answers.assign(8, UiPort::Answer::No);
+        window->close();
+        window.reset();
+    }
+
+    void trigger(const char* id)
+    {
+        QAction* a = window->action(QString::fromLatin1(id));
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    }
+    QWidget* canvas() { return window->pageView().canvas(); }
+    EditorWidget* editor() { return window->pageView().editor(); }
+    // A click on the canvas at a point of the page (twips).
+    void clickPage(QPointF twips, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QRect r = window->pageView().toCanvas(QRectF(twips, QSizeF(1, 1)));
+        window->pageView().ensureVisible(r.center().x(), r.center().y());
+        QTest::mouseClick(canvas(), button, mods, r.topLeft());
+    }
+    QList<Record> records()
+    {
+        QList<Record> out;
+        for (const Record& r : pageRecords(window->session().cursor(), window->session().currentPage()))
+            if (recordKind(r) != RecordKind::BarCount)
+                out.append(r);
+        return out;
+    }
+    // Types keys into the editor as a user would, one press and release each.
+    void type(const QString& keys)
+    {
+        for (QChar ch : keys)
+            QTest::keyClick(editor(), ch.toLatin1());
+    }
+
+    TempProgramFolder program;
+    Language language;
+    FakeUi ui;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace kantorel::test
