@@ -1,6 +1,8 @@
 #include "app/PageView.h"
 
+#include "app/canvas/Ruler.h"
 #include "app/editor/EditorWidget.h"
+#include "view/TextMeasure.h"
 #include "store/DocumentSession.h"
 #include "view/Zoom.h"
 
@@ -96,6 +98,10 @@ PageView::PageView(DocumentSession& session, Translate tr, QWidget* parent)
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
     m_editor = new EditorWidget(m_canvas);
+    m_top = new Ruler(Qt::Horizontal, this);
+    m_left = new Ruler(Qt::Vertical, this);
+    setRulerStep(m_rulerStep);
+    setRulersShown(true);
     m_drawing = std::make_unique<PageDrawing>(m_session.cursor(), m_piczoom, m_primitives, m_renderer,
                                               m_session.settings());
     m_drawing->setSystemFont(font().family());
@@ -142,6 +148,50 @@ void PageView::setScrollPosition(QPoint p)
     verticalScrollBar()->setValue(p.y());
 }
 
+void PageView::setRulersShown(bool on)
+{
+    m_rulersShown = on;
+    const int t = on ? Ruler::kThicknessTwips / twipsPerPixelY() : 0;
+    setViewportMargins(t, t, 0, 0);
+    m_top->setVisible(on);
+    m_left->setVisible(on);
+    placeRulers();
+}
+
+void PageView::setRulerStep(int twips)
+{
+    m_rulerStep = twips;
+    m_top->setStepTwips(twips, twipsPerPixelX());
+    m_left->setStepTwips(twips, twipsPerPixelY());
+    const QString tip = m_tr(QStringLiteral("Cap_RulerTips"))
+                            .replace(QStringLiteral("[VAL]"), QString::number(std::lround(twips / 56.7)));
+    m_top->setToolTip(tip);
+    m_left->setToolTip(tip);
+}
+
+void PageView::placeRulers()
+{
+    const QRect vp = viewport()->geometry();
+    const int t = Ruler::kThicknessTwips / twipsPerPixelY();
+    m_top->setGeometry(vp.left(), vp.top() - t, vp.width(), t);
+    m_left->setGeometry(vp.left() - t, vp.top(), t, vp.height());
+    // Ticks start at the canvas's edge.
+    m_top->setOrigin(m_canvas->x());
+    m_left->setOrigin(m_canvas->y());
+}
+
+void PageView::resizeEvent(QResizeEvent* e)
+{
+    QScrollArea::resizeEvent(e);
+    placeRulers();
+}
+
+void PageView::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    placeRulers();
+}
+
 void PageView::redraw()
 {
     if (!m_session.cursor().isBound())
@@ -156,6 +206,7 @@ void PageView::redraw()
     m_options.zoom = m_zoom;
     m_last = m_drawing->printdata(m_options);
     m_canvas->show(m_piczoom.image());
+    placeRulers();
 }
 
 QPointF PageView::viewportCentreOnCanvas() const

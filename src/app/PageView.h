@@ -14,6 +14,7 @@ namespace kantorel {
 
 class DocumentSession;
 class EditorWidget;
+class Ruler;
 
 // The page canvas `pic` inside its scrolling work area: shows the off-screen
 // page as the drawing loop left it, the selection marks and the rubber band,
@@ -42,6 +43,10 @@ public:
     void setBand(const QRectF& band);
     QPoint scrollPosition() const;
     void setScrollPosition(QPoint p);
+    // Rulers along the top and the left, with the tick step in twips.
+    void setRulersShown(bool on);
+    bool rulersShown() const { return m_rulersShown; }
+    void setRulerStep(int twips);
 
 public Q_SLOTS:
     // Draws the current page of the current document again (`printdata`).
@@ -61,6 +66,8 @@ Q_SIGNALS:
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     class Canvas;
@@ -68,6 +75,7 @@ private:
     void applyZoom(double zoom, QPointF canvasPoint);
     QPointF viewportCentreOnCanvas() const;
     void warn(const QString& key);
+    void placeRulers();
 
     DocumentSession& m_session;
     Translate m_tr;
@@ -80,6 +88,10 @@ private:
     PageDrawResult m_last;
     PageDrawOptions m_options;
     double m_zoom = 1;
+    Ruler* m_top = nullptr;
+    Ruler* m_left = nullptr;
+    bool m_rulersShown = true;
+    int m_rulerStep = 113;
 };
 
 } // namespace kantorel

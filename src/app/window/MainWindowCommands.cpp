@@ -91,6 +91,7 @@ void MainWindow::connectActions()
         clearDrawCaches(m_session->cursor());
         refreshPage();
     });
+    on("actShowRuler", [this](bool on) { m_pageView->setRulersShown(on); });
     on("actShowFrame", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showFrame = on; }); });
     on("actShowBarNumbers", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showBarNumbers = on; }); });
     on("actLyricsAutoAlign", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.lyricsAutoAlign = on; }); });
@@ -233,8 +234,8 @@ void MainWindow::refreshActions()
         a->setChecked(on);
     }
     QAction* ruler = m_actions.value(QStringLiteral("actShowRuler"));
-    ruler->setChecked(true);
-    ruler->setEnabled(false);
+    QSignalBlocker rb(ruler);
+    ruler->setChecked(m_pageView->rulersShown());
     refreshTabs();
 }
 
