@@ -426,6 +426,7 @@ void MainWindow::restoreView()
 void MainWindow::refresh()
 {
     m_editor->cancel();
+    m_pageView->editor()->hideAll();
     m_selection.clear();
     refreshTabs();
     refreshPages();

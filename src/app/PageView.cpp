@@ -26,10 +26,13 @@ public:
         setMouseTracking(true);
     }
 
-    void show(const QImage& page)
+    // The page arrives drawn at the screen's device pixel ratio, so that it is
+    // crisp on high-density screens; the canvas keeps its size in logical pixels.
+    void show(const QImage& page, double ratio)
     {
         m_page = page;
-        setFixedSize(page.size());
+        m_page.setDevicePixelRatio(ratio);
+        setFixedSize((QSizeF(page.size()) / ratio).toSize());
         update();
     }
     QList<QRect> marks;
@@ -39,7 +42,9 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
-        p.drawImage(e->rect(), m_page, e->rect());
+        const double r = m_page.devicePixelRatio();
+        const QRect source(QRectF(QRectF(e->rect()).topLeft() * r, QRectF(e->rect()).size() * r).toAlignedRect());
+        p.drawImage(QRectF(e->rect()), m_page, source);
         // Selection marks: a dashed box with eight handles, as the tools expect.
         p.setRenderHint(QPainter::Antialiasing, false);
         for (const QRect& r : marks) {
@@ -203,9 +208,11 @@ void PageView::redraw()
     m_options.thickSlurs = thick;
     m_options.showGrid = grid;
     m_options.showRowNumbers = rows;
-    m_options.zoom = m_zoom;
+    const double ratio = std::max(1.0, devicePixelRatioF());
+    m_options.zoom = m_zoom * ratio;
     m_last = m_drawing->printdata(m_options);
-    m_canvas->show(m_piczoom.image());
+    m_options.zoom = m_zoom;
+    m_canvas->show(m_piczoom.image(), ratio);
     placeRulers();
 }
 

@@ -61,3 +61,31 @@ TEST_F(WindowTest, ScrollBarsStartAtTheTopLeftAndEachDocumentKeepsItsPlace)
 }
 
 } // namespace kantorel::test
+
+namespace kantorel::test {
+
+// Closing a changed document asks first; Cancel keeps the document and its text.
+TEST_F(WindowTest, ClosingAChangedDocumentAsksAndCancelKeepsEverything)
+{
+    window->setTool(MainWindow::Tool::Input);
+    window->selectLayer(0);
+    clickPage(QPointF(3000, 2000));
+    QTest::keyClicks(editor(), QStringLiteral("Title"));
+    // The pending edit is settled first: Cancel there stops the close.
+    ui.answers = {UiPort::Answer::Cancel};
+    trigger("actCloseCurrent");
+    EXPECT_EQ(window->session().count(), 1);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(window->editorModel().text(), QStringLiteral("Title"));
+    // Yes stores the text; then the document itself is changed: Cancel keeps it.
+    ui.asked.clear();
+    ui.answers = {UiPort::Answer::Yes, UiPort::Answer::Cancel};
+    trigger("actCloseCurrent");
+    ASSERT_EQ(ui.asked.size(), 2);
+    EXPECT_TRUE(ui.asked[0].contains(QStringLiteral("Msg_EditBoxNotSave")));
+    EXPECT_EQ(window->session().count(), 1);
+    ASSERT_EQ(records().size(), 1);
+    EXPECT_EQ(records()[0].datap, QStringLiteral("Title"));
+}
+
+} // namespace kantorel::test

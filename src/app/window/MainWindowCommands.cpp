@@ -26,12 +26,24 @@ void MainWindow::connectActions()
         Q_ASSERT(a);
         connect(a, &QAction::triggered, this, f);
     };
-    on("actNew", [this] { rememberView(); m_session->newDocument(); refresh(); });
-    on("actOpen", [this] { rememberView(); m_session->openDocument(); refresh(); });
+    // Loading a document redraws through the session's loaded hook; a command
+    // the user cancelled leaves the window, the editor included, as it was.
+    on("actNew", [this] { rememberView(); m_session->newDocument(); });
+    on("actOpen", [this] { rememberView(); m_session->openDocument(); });
     on("actSave", [this] { m_session->save(); refreshTabs(); });
     on("actSaveAs", [this] { m_session->saveAs(); refreshTabs(); });
-    on("actCloseCurrent", [this] { m_session->closeCurrent(); m_shownCopy.clear(); refresh(); });
-    on("actCloseAll", [this] { m_session->closeAll(); m_shownCopy.clear(); refresh(); });
+    on("actCloseCurrent", [this] {
+        if (m_session->closeCurrent()) {
+            m_shownCopy.clear();
+            refresh();
+        }
+    });
+    on("actCloseAll", [this] {
+        if (m_session->closeAll()) {
+            m_shownCopy.clear();
+            refresh();
+        }
+    });
     on("actExit", [this] { close(); });
 
     on("actUndo", [this] { undo(); });
