@@ -71,7 +71,7 @@ TEST(NoteEntryPitch, CharactersOfEveryBandDurationAndSpecialNumber)
         {68, 4, false, u"B<z5"},  {66, 4, true, u"B>z5"},    // a semitone: carried letter, accidental first
         {61, 8, true, u">2"},     {70, 8, true, u">7"},      // flats spell the degree above
         {72, 8, false, u"81"},    {84, 2, false, u"9x1"},    {85, 4, true, u"B>9z2"},
-        {50, 8, false, u"*3"},    {48, 4, false, u"v1"},     {49, 2, false, u"N<b1"}, {59, 1, false, u"n7"},
+        {52, 8, false, u"*3"},    {48, 4, false, u"v1"},     {49, 2, false, u"N<b1"}, {59, 1, false, u"n7"},
         {36, 8, false, u"(1"},    {37, 4, false, u"B<m1"},   {43, 2, false, u",5"},  {47, 1, false, u".7"},
         {95, 8, false, u"97"},
         {96, 8, false, u"0"},     {96, 4, false, u"z0"},     {97, 2, false, u"xo"},   {98, 1, false, u"cl"},
