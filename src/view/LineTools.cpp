@@ -292,6 +292,57 @@ QString endingDialogStartValue(const EditorText& editor, const QString& properti
     return k < entries.size() ? entries[k] : QString();
 }
 
+ToolStripAction toolStripAction(int tool, bool rightButton)
+{
+    switch (tool) {
+    case 0:
+    case 1: return rightButton ? ToolStripAction::Edit : ToolStripAction::PopupMenu;
+    case 2:
+    case 9:
+    case 10:
+    case 11: return ToolStripAction::Edit;
+    case 3:
+    case 4:
+    case 5: return rightButton ? ToolStripAction::CancelEnding : ToolStripAction::PopupMenu;
+    case 12: return rightButton ? ToolStripAction::Nothing : ToolStripAction::TimeSignaturePanel;
+    case 13: return rightButton ? ToolStripAction::Nothing : ToolStripAction::TranspositionPanel;
+    case 14: return rightButton ? ToolStripAction::Nothing : ToolStripAction::ImportMidi;
+    default: return ToolStripAction::Nothing;
+    }
+}
+
+std::optional<TextEdit> toolStripEdit(const EditorText& editor, int tool, bool rightButton)
+{
+    if (toolStripAction(tool, rightButton) != ToolStripAction::Edit)
+        return std::nullopt;
+    switch (tool) {
+    case 0: return slurTool(editor, SlurKind::First, SpanEntry::Cancel);
+    case 1: return slurTool(editor, SlurKind::Second, SpanEntry::Cancel);
+    case 2: return rightButton ? removeLinesTool(editor) : numberedLineTool(editor);
+    case 9: return groupTool(editor, GroupKind::GraceBefore, !rightButton);
+    case 10: return groupTool(editor, GroupKind::GraceAfter, !rightButton);
+    case 11: return groupTool(editor, GroupKind::Chord, !rightButton);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<TextEdit> slurMenuEntry(const EditorText& editor, int tool, SpanEntry entry)
+{
+    if (tool != 0 && tool != 1)
+        return std::nullopt;
+    return slurTool(editor, tool == 0 ? SlurKind::First : SlurKind::Second, entry);
+}
+
+std::optional<EndingKind> endingKindOfTool(int tool)
+{
+    switch (tool) {
+    case 3: return EndingKind::First;
+    case 4: return EndingKind::Second;
+    case 5: return EndingKind::Own;
+    default: return std::nullopt;
+    }
+}
+
 void selectRewritten(EditorText& editor, const TextEdit& edit)
 {
     applyEdit(editor, edit);

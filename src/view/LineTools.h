@@ -119,6 +119,29 @@ EndingEdit endingTool(const EditorText& editor, const QString& properties, Endin
 // new ending (the number of "r" marks before the selection), empty when there is none.
 QString endingDialogStartValue(const EditorText& editor, const QString& properties);
 
+// The tool strip of the tool box, by picture index. What a press does:
+enum class ToolStripAction {
+    Nothing,            // hidden tools (6 to 8), and the right button of 12 to 14
+    PopupMenu,          // left button of 0, 1 and 3 to 5: the span menu for that tool
+    Edit,               // rewrite the selection at once: toolStripEdit
+    CancelEnding,       // right button of 3 to 5: endingTool with SpanEntry::Cancel
+    TimeSignaturePanel, // 12
+    TranspositionPanel, // 13
+    ImportMidi,         // 14, "ImportMIDI(&M)..."
+};
+ToolStripAction toolStripAction(int tool, bool rightButton);
+
+// The rewrite of a tool whose action is Edit: the numbered line (2), the grace
+// groups (9, 10) and the chord (11) with the left button; with the right button the
+// removal of the kind-1 slur (0), kind-2 slur (1), every slur and numbered line (2),
+// and the groups (9 to 11). nullopt for any other tool.
+std::optional<TextEdit> toolStripEdit(const EditorText& editor, int tool, bool rightButton);
+
+// The pop-up menu of slur tool 0 or 1 (nullopt for other tools; the ending tools 3
+// to 5 go through endingTool with endingKindOfTool).
+std::optional<TextEdit> slurMenuEntry(const EditorText& editor, int tool, SpanEntry entry);
+std::optional<EndingKind> endingKindOfTool(int tool);
+
 // Selects the rewritten text of an edit on the model.
 void selectRewritten(EditorText& editor, const TextEdit& edit);
 

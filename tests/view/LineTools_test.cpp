@@ -254,3 +254,42 @@ TEST(LineTools, EndingDialogStartsFromTheTextAtTheNewEndingsPlace)
     EXPECT_EQ(endingDialogStartValue(selecting(u"r`1y/23"_qs, 0, 3), props), u"A"_qs);
     EXPECT_TRUE(endingDialogStartValue(selecting(u"r`1y/r~2y/3"_qs, 10, 11), props).isEmpty());
 }
+
+TEST(LineTools, ToolStripButtons)
+{
+    const EditorText e = selecting(u"Z1X!2@V3"_qs, 0, 8);
+    struct Case {
+        int tool;
+        bool right;
+        ToolStripAction action;
+        const char16_t* edited; // null: no direct edit
+    } cases[] = {
+        {0, false, ToolStripAction::PopupMenu, nullptr},
+        {0, true, ToolStripAction::Edit, u"1!2@3"},
+        {1, true, ToolStripAction::Edit, u"Z1X!2@V3"},
+        {2, false, ToolStripAction::Edit, u"Z\u03B81XW!W2E@VR3"},
+        {2, true, ToolStripAction::Edit, u"1!2@3"},
+        {3, false, ToolStripAction::PopupMenu, nullptr},
+        {5, true, ToolStripAction::CancelEnding, nullptr},
+        {7, false, ToolStripAction::Nothing, nullptr},
+        {9, true, ToolStripAction::Edit, u"Z1X2V3"},
+        {10, false, ToolStripAction::Edit, u"#Z1X2V3$"},
+        {11, false, ToolStripAction::Edit, u"qZ1X!2@V3w"},
+        {12, false, ToolStripAction::TimeSignaturePanel, nullptr},
+        {13, false, ToolStripAction::TranspositionPanel, nullptr},
+        {14, false, ToolStripAction::ImportMidi, nullptr},
+        {14, true, ToolStripAction::Nothing, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        EXPECT_EQ(toolStripAction(c.tool, c.right), c.action);
+        const std::optional<TextEdit> edit = toolStripEdit(e, c.tool, c.right);
+        ASSERT_EQ(edit.has_value(), c.edited != nullptr);
+        if (edit)
+            EXPECT_EQ(edit->text, u16(c.edited));
+    }
+    EXPECT_EQ(slurMenuEntry(selecting(u"1 2"_qs, 0, 3), 1, SpanEntry::Left)->text, u"Q1E E2"_qs);
+    EXPECT_FALSE(slurMenuEntry(e, 3, SpanEntry::Complete));
+    EXPECT_EQ(endingKindOfTool(5), EndingKind::Own);
+    EXPECT_FALSE(endingKindOfTool(2));
+}
