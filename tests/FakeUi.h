@@ -17,6 +17,7 @@ public:
     QStringList asked;                          // "title|text"
     QStringList messages;                       // "caption|text"
     QStringList proposedNames;
+    std::deque<std::optional<QString>> texts;   // for askText()
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -42,6 +43,15 @@ public:
         auto f = openFiles.front();
         openFiles.pop_front();
         return f;
+    }
+    std::optional<QString> askText(const QString& prompt, const QString& title, const QString&) override
+    {
+        asked << title + QLatin1Char('|') + prompt;
+        if (texts.empty())
+            return std::nullopt;
+        auto t = texts.front();
+        texts.pop_front();
+        return t;
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

@@ -2,6 +2,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/window/LineToolStrip.h"
 #include "store/Pages.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -42,7 +44,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_qtUi.setStatusBar(statusBar());
     m_entryStatus = new QLabel(this);
     m_entryStatus->setObjectName(QStringLiteral("labStatus"));
-    statusBar()->addPermanentWidget(m_entryStatus);
+    statusBar()->addPermanentWidget(m_entryStatus, 1);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -82,6 +84,19 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
             storeEditor();
     });
     connect(ed, &EditorWidget::cancelRequested, this, &MainWindow::cancelEditor);
+    connect(ed, &EditorWidget::clickedAt, this, [this] {
+        // A click in a note record lands on a note boundary; a drag takes whole notes.
+        if (!m_editor->noteMode())
+            return;
+        view::EditorText t = editorText();
+        if (view::snapMouseSelection(t)) {
+            QTextCursor c = m_pageView->editor()->textCursor();
+            c.setPosition(t.anchor);
+            c.setPosition(t.cursor, QTextCursor::KeepAnchor);
+            m_pageView->editor()->setTextCursor(c);
+        }
+        refreshEntryStatus();
+    });
     connect(ed, &QPlainTextEdit::textChanged, this, &MainWindow::editorTextChanged);
     connect(ed, &EditorWidget::focusChanged, this, [this](bool in) {
         if (in)
@@ -253,6 +268,13 @@ void MainWindow::buildToolBox()
     m_styleBox->setObjectName(QStringLiteral("cboInputStyle"));
     m_styleBox->addItems({QString(), QString(), QString()});
     col->addWidget(m_styleBox);
+    m_lineTools = new LineToolStrip(box);
+    col->addWidget(m_lineTools);
+    connect(m_lineTools, &LineToolStrip::toolPressed, this, &MainWindow::lineToolPressed);
+    connect(m_styleBox, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            setKeyboardStyle(view::KeyboardStyle(i));
+    });
     col->addStretch(1);
     dock->setWidget(box);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
@@ -316,13 +338,15 @@ void MainWindow::buildTabs(QWidget* parent, QHBoxLayout* layout)
     for (int s = 0; s < DocumentSession::kTabsPerGroup; ++s) {
         auto* b = new QPushButton(parent);
         b->setObjectName(QStringLiteral("lstOpenFile%1").arg(s));
-        b->setFlat(true);
+        b->setCheckable(true);
+        b->setMinimumWidth(120);
         connect(b, &QPushButton::clicked, this, [this, s] {
             const int i = m_session->tabDocument(s);
             if (i >= 0 && i != m_session->currentIndex() && settleEdit()) {
                 rememberView();
                 m_session->switchTo(i);
             }
+            refreshTabs();
         });
         layout->addWidget(b);
         m_tabs.append(b);
@@ -368,6 +392,7 @@ void MainWindow::retranslate()
     m_wordMode->setText(text(QStringLiteral("Word")));
     m_noteMode->setText(text(QStringLiteral("Note")));
     m_styleBox->setToolTip(text(QStringLiteral("Tip_InputStyle")));
+    m_lineTools->retranslate([this](const QString& key) { return text(key); });
     const QStringList styles = {QStringLiteral("NumberKeys"), QStringLiteral("Keyboard"), QStringLiteral("FreeInput")};
     for (int i = 0; i < styles.size(); ++i)
         m_styleBox->setItemText(i, text(styles[i]));
@@ -444,9 +469,11 @@ void MainWindow::refreshTabs()
         b->setVisible(i >= 0);
         b->setText(m_session->tabCaption(s));
         b->setToolTip(m_session->tabToolTip(s));
-        // The current document's tab is drawn in dark blue.
-        b->setStyleSheet(i == m_session->currentIndex() ? QStringLiteral("color: rgb(0,0,192); font-weight: bold;")
-                                                        : QString());
+        // The current document's tab stands pressed, in bold.
+        b->setChecked(i == m_session->currentIndex());
+        QFont f = b->font();
+        f.setBold(i == m_session->currentIndex());
+        b->setFont(f);
     }
     m_prevGroup->setEnabled(m_session->tabGroup() > 0);
     m_nextGroup->setEnabled(m_session->tabGroup() < m_session->lastTabGroup());

@@ -5,6 +5,7 @@
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
+#include "view/NoteEntry.h"
 #include "view/RecordEditor.h"
 
 #include <QHash>
@@ -29,6 +30,7 @@ class QTreeWidget;
 namespace kantorel {
 
 class PageView;
+class LineToolStrip;
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -52,6 +54,8 @@ public:
     void setTool(Tool t);
     void selectLayer(int layer);
     int currentLayer() const { return m_layer; }
+    view::NoteEntryState& noteEntry() { return m_entry; }
+    void setKeyboardStyle(view::KeyboardStyle style);
 
     void start(const QString& commandLine);
     // A command line from a second start.
@@ -96,6 +100,12 @@ private:
     void storeEditor();
     void cancelEditor();
     void lineTool(const QString& tool);
+    void lineToolPressed(int tool, bool rightButton, QPoint global);
+    view::EditorText editorText() const;
+    // Carries out an edit of the note entry or the line tools in the widget, as
+    // one step of the widget's own undo, and puts its cursor where the model has it.
+    void applyEditorEdit(const view::TextEdit& edit, const view::EditorText& after);
+    void refreshEntryStatus();
     enum class PageCommand { After, Before, Delete, ClearLayer };
     void pageCommand(PageCommand command);
     void changeSettings(const std::function<void(DocumentSettings&)>& change);
@@ -137,6 +147,7 @@ private:
     QRadioButton* m_wordMode = nullptr;
     QRadioButton* m_noteMode = nullptr;
     QComboBox* m_styleBox = nullptr;
+    LineToolStrip* m_lineTools = nullptr;
     QTreeWidget* m_records = nullptr;
     QTabWidget* m_views = nullptr;
     PageView* m_pageView = nullptr;
@@ -146,6 +157,7 @@ private:
     QList<QAction*> m_languageActions;
 
     Tool m_tool = Tool::Select;
+    view::NoteEntryState m_entry;
     int m_layer = 1;
     QList<qint64> m_selection;
     QString m_clipboard;          // the record clipboard, for the whole run

@@ -1,5 +1,8 @@
 #include "app/QtUiPort.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -114,6 +117,15 @@ void QtUiPort::status(const QString& text)
     else
         m_statusBar->showMessage(text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::optional<QString> QtUiPort::askText(const QString& prompt, const QString& title, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace kantorel

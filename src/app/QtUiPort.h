@@ -21,6 +21,7 @@ public:
     std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& filter, const QString& proposedName,
                                              const QString& defaultExtension, int filterIndex) override;
     void status(const QString& text) override;
+    std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
 
     // "Label|*.ext|Label|*.ext" as Qt's name filters.
     static QStringList nameFilters(const QString& filter);

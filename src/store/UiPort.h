@@ -33,6 +33,15 @@ public:
     virtual std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& filter,
                                                      const QString& proposedName, const QString& defaultExtension,
                                                      int filterIndex) = 0;
+    // A line of text asked from the user (an ending's label, a tuplet number);
+    // nothing when the user gave up.
+    virtual std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(title);
+        Q_UNUSED(initial);
+        return std::nullopt;
+    }
     // The message strip under the page (empty text hides it).
     virtual void status(const QString& text) { Q_UNUSED(text); }
 };

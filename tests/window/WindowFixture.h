@@ -31,8 +31,13 @@ protected:
             notation::registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
             fonts = true;
         }
+        // The documentation's pictures show the English interface; the tests
+        // otherwise see language keys, which they check messages by.
+        if (!qEnvironmentVariableIsEmpty("KANTOREL_SHOTS"))
+            language.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/en/language.ini"));
         window = std::make_unique<MainWindow>(program.folder(), language, &ui);
         window->start(QString());
+        window->resize(1280, 860);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -49,6 +54,14 @@ protected:
         ASSERT_NE(a, nullptr) << id;
         ASSERT_TRUE(a->isEnabled()) << id;
         a->trigger();
+    }
+    // For the documentation: the window as the user sees it, saved when
+    // KANTOREL_SHOTS names a folder.
+    void saveShot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("KANTOREL_SHOTS");
+        if (!dir.isEmpty())
+            window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     QWidget* canvas() { return window->pageView().canvas(); }
     EditorWidget* editor() { return window->pageView().editor(); }

@@ -4,6 +4,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/window/LineToolStrip.h"
 #include "store/DocumentSettings.h"
 #include "store/Pages.h"
 #include "store/Record.h"
@@ -128,7 +129,11 @@ void MainWindow::connectActions()
     on("actSlur1", [this] { lineTool(QStringLiteral("slur1")); });
     on("actSlur2", [this] { lineTool(QStringLiteral("slur2")); });
     on("actNumberedLine", [this] { lineTool(QStringLiteral("numbered")); });
-    on("actInputStyle", [this] { m_styleBox->setCurrentIndex((m_styleBox->currentIndex() + 1) % m_styleBox->count()); });
+    on("actInputStyle", [this] { setKeyboardStyle(view::nextKeyboardStyle(m_entry.style)); });
+    on("actFlats", [this](bool on) {
+        m_entry.flatMode = on;
+        refreshEntryStatus();
+    });
 }
 
 void MainWindow::changeSettings(const std::function<void(DocumentSettings&)>& change)
@@ -232,6 +237,7 @@ void MainWindow::refreshActions()
         m_actions.value(QString::fromLatin1(id))->setEnabled(selected);
     for (const char* id : {"actSlur1", "actSlur2", "actNumberedLine", "actEditorStore", "actEditorCancel"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(editing);
+    m_lineTools->setEditorOpen(editing && m_editor->noteMode());
     m_actions.value(QStringLiteral("actPageDelete"))->setEnabled(m_session->pageCount() > 1);
     const DocumentSettings& s = m_session->settings();
     const QList<QPair<const char*, bool>> checks = {

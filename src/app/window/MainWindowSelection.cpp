@@ -55,11 +55,8 @@ void MainWindow::selectAll() {}
 void MainWindow::copySelection() {}
 void MainWindow::paste() {}
 void MainWindow::align(const QString&) {}
-void MainWindow::lineTool(const QString&) {}
 void MainWindow::pageCommand(PageCommand) {}
 void MainWindow::selectInBand(const QRectF&, Qt::KeyboardModifiers) {}
 void MainWindow::moveSelection(QPointF) {}
-
-bool MainWindow::editorKey(QKeyEvent*, bool) { return false; }
 
 } // namespace kantorel

@@ -1,0 +1,167 @@
+// The main window's in-place editor: keyboard note entry and the line tools
+// acting on the editor's text.
+#include "app/MainWindow.h"
+
+#include "app/PageView.h"
+#include "app/editor/EditorWidget.h"
+#include "app/window/LineToolStrip.h"
+#include "view/LineTools.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTextCursor>
+
+namespace kantorel {
+
+view::EditorText MainWindow::editorText() const
+{
+    const EditorWidget* w = m_pageView->editor();
+    view::EditorText t;
+    t.text = w->toPlainText();
+    t.cursor = w->textCursor().position();
+    t.anchor = w->textCursor().anchor();
+    return t;
+}
+
+void MainWindow::applyEditorEdit(const view::TextEdit& edit, const view::EditorText& after)
+{
+    EditorWidget* w = m_pageView->editor();
+    m_editor->rememberText();
+    QTextCursor c = w->textCursor();
+    c.beginEditBlock();
+    c.setPosition(edit.from);
+    c.setPosition(edit.to, QTextCursor::KeepAnchor);
+    c.insertText(edit.text);
+    c.endEditBlock();
+    c.setPosition(after.anchor);
+    c.setPosition(after.cursor, QTextCursor::KeepAnchor);
+    w->setTextCursor(c);
+}
+
+bool MainWindow::editorKey(QKeyEvent* e, bool release)
+{
+    // Text records are typed as text, with the system's input method.
+    if (!m_editor->noteMode())
+        return false;
+    view::EditorText t = editorText();
+    view::KeyContext ctx;
+    ctx.noteMode = true;
+    ctx.editorPastRightEdge = m_pageView->toCanvas(m_editor->box()).right() >= m_pageView->canvas()->width();
+    if (!release && !e->isAutoRepeat())
+        m_editor->rememberText();
+    const view::KeyResult r = view::applyKey(t, m_entry, e->key(), e->modifiers(), release, ctx);
+    if (!r.handled)
+        return false;
+    if (r.edit)
+        applyEditorEdit(*r.edit, t);
+    else if (r.cursorMoved) {
+        EditorWidget* w = m_pageView->editor();
+        QTextCursor c = w->textCursor();
+        c.setPosition(t.anchor);
+        c.setPosition(t.cursor, QTextCursor::KeepAnchor);
+        w->setTextCursor(c);
+    }
+    if (r.store)
+        storeEditor();
+    refreshEntryStatus();
+    e->accept();
+    return true;
+}
+
+void MainWindow::refreshEntryStatus()
+{
+    const auto tr = [this](const QString& key) { return m_language.lookup(key); };
+    const QString path = m_session->isUntitled() ? QString() : m_session->currentPath();
+    m_entryStatus->setText(view::statusLine(m_entry, path, false, tr));
+    QSignalBlocker b(m_styleBox);
+    m_styleBox->setCurrentIndex(int(m_entry.style));
+    QAction* flats = m_actions.value(QStringLiteral("actFlats"));
+    QSignalBlocker fb(flats);
+    flats->setChecked(m_entry.flatMode);
+    // Input methods are for text; the translating styles take the keys themselves.
+    m_pageView->editor()->setAttribute(Qt::WA_InputMethodEnabled,
+                                       !m_editor->noteMode() || m_entry.inputMethodAllowed());
+}
+
+void MainWindow::setKeyboardStyle(view::KeyboardStyle style)
+{
+    m_entry.style = style;
+    refreshEntryStatus();
+}
+
+void MainWindow::lineTool(const QString& tool)
+{
+    if (!m_editor->isVisible())
+        return;
+    view::EditorText t = editorText();
+    const view::EditBoxCommand command = tool == QLatin1String("slur1")   ? view::EditBoxCommand::Slur1
+                                         : tool == QLatin1String("slur2") ? view::EditBoxCommand::Slur2
+                                                                          : view::EditBoxCommand::NumberedLine;
+    const view::TextEdit edit = view::editBoxCommand(t, command);
+    view::selectRewritten(t, edit);
+    applyEditorEdit(edit, t);
+}
+
+void MainWindow::lineToolPressed(int tool, bool rightButton, QPoint global)
+{
+    if (!m_editor->isVisible())
+        return;
+    view::EditorText t = editorText();
+    auto apply = [this, &t](const view::TextEdit& edit) {
+        view::selectRewritten(t, edit);
+        applyEditorEdit(edit, t);
+        m_pageView->editor()->setFocus();
+    };
+    auto ending = [this, &t, &apply](view::EndingKind kind, view::SpanEntry entry) {
+        QString own;
+        if (kind == view::EndingKind::Own && (entry == view::SpanEntry::Complete || entry == view::SpanEntry::Left)) {
+            const auto asked = m_ui->askText(text(QStringLiteral("Msg_EndingText")), text(QStringLiteral("HouseSettings")),
+                                             view::endingDialogStartValue(t, m_editor->pendingProperties()));
+            if (!asked)
+                return;
+            own = *asked;
+        }
+        const view::EndingEdit e = view::endingTool(t, m_editor->pendingProperties(), kind, entry, own);
+        m_editor->setPendingProperties(e.properties);
+        apply(e.edit);
+    };
+    switch (view::toolStripAction(tool, rightButton)) {
+    case view::ToolStripAction::Edit:
+        if (auto edit = view::toolStripEdit(t, tool, rightButton))
+            apply(*edit);
+        break;
+    case view::ToolStripAction::CancelEnding:
+        if (auto kind = view::endingKindOfTool(tool))
+            ending(*kind, view::SpanEntry::Cancel);
+        break;
+    case view::ToolStripAction::PopupMenu: {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("mnupop1"));
+        const QList<QPair<const char*, view::SpanEntry>> entries = {{"LineComplete", view::SpanEntry::Complete},
+                                                                    {"LineLeft", view::SpanEntry::Left},
+                                                                    {"LineRight", view::SpanEntry::Right},
+                                                                    {"Cancel", view::SpanEntry::Cancel}};
+        QHash<QAction*, view::SpanEntry> chosen;
+        for (const auto& [key, entry] : entries) {
+            QAction* a = menu.addAction(text(QString::fromLatin1(key)));
+            a->setObjectName(QStringLiteral("actSpan") + QString::fromLatin1(key));
+            chosen.insert(a, entry);
+        }
+        QAction* a = menu.exec(global);
+        if (!a)
+            break;
+        if (auto kind = view::endingKindOfTool(tool))
+            ending(*kind, chosen.value(a));
+        else if (auto edit = view::slurMenuEntry(t, tool, chosen.value(a)))
+            apply(*edit);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace kantorel
