@@ -41,6 +41,9 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_editor = std::make_unique<RecordEditor>(*m_session, *m_ui, tr);
     m_session->setLoaded([this] { refresh(); });
     m_session->setSettleEdit([this] { return settleEdit(); });
+    m_editor->setSnapshot([this] { return snapshot(); });
+    // A stored editor whose text was emptied deletes the record it held.
+    m_editor->setDeleteSelection([this] { deleteSelection(); });
     m_qtUi.setStatusBar(statusBar());
     m_entryStatus = new QLabel(this);
     m_entryStatus->setObjectName(QStringLiteral("labStatus"));
