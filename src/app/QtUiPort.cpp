@@ -1,5 +1,9 @@
 #include "app/QtUiPort.h"
 
+#include "app/dialogs/HistoryDialog.h"
+#include "app/dialogs/PageNumberDialog.h"
+#include "app/dialogs/PageSetupDialog.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -115,5 +119,34 @@ void QtUiPort::status(const QString& text)
         m_statusBar->showMessage(text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+// --- Page setup, history and page numbers -----------------------------------
+
+bool QtUiPort::editPageSetup(PageSetupValues& values)
+{
+    PageSetupDialog dlg(values, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    values = dlg.values();
+    return true;
+}
+
+void QtUiPort::showHistory(const QStringList& byName, const QStringList& byTime,
+                           const std::function<bool(const QString& entry)>& load)
+{
+    HistoryDialog dlg(byName, byTime, load, m_tr, m_parent);
+    dlg.exec();
+}
+
+bool QtUiPort::editPageNumbers(PageNumberOptions& options)
+{
+    PageNumberDialog dlg(options, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    options = dlg.options();
+    return true;
+}
+
+// --- end of page setup, history and page numbers -------------------------------
 
 } // namespace kantorel
