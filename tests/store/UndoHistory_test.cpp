@@ -132,7 +132,7 @@ TEST(UndoHistory, TwentyFiveChangesAllowNineteenUndos)
         // Each step shows the state after one change fewer.
         ASSERT_EQ(f.records(), 25 - undone);
     }
-    EXPECT_EQ(undone, DocumentSession::kUndoSteps);
+    EXPECT_EQ(undone, 19);
     EXPECT_EQ(f.records(), 6);
     EXPECT_FALSE(f.session.undo());
 
@@ -182,7 +182,7 @@ TEST(UndoHistory, EachDocumentKeepsItsOwnSnapshotsAndPositions)
     EXPECT_FALSE(f.session.canUndo());
     f.change(QStringLiteral("B1"));
     f.change(QStringLiteral("B2"));
-    EXPECT_NE(f.session.snapshotPath(0), QString());
+    EXPECT_TRUE(f.session.snapshotPath(0).endsWith(QStringLiteral("/t1_0.udo")));
 
     // Closing the earlier document: the later one keeps its history.
     f.session.switchTo(0);
