@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QWidget>
 
 namespace kantorel {
 
@@ -135,6 +136,12 @@ void QtUiPort::showHistory(const QStringList& byName, const QStringList& byTime,
                            const std::function<bool(const QString& entry)>& load)
 {
     HistoryDialog dlg(byName, byTime, load, m_tr, m_parent);
+    if (m_parent) {
+        // At the right edge of the window, a little below its top.
+        dlg.adjustSize();
+        const QPoint topRight = m_parent->mapToGlobal(QPoint(m_parent->width() - dlg.width(), 1000 / 15));
+        dlg.move(topRight);
+    }
     dlg.exec();
 }
 
