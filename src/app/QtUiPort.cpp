@@ -2,11 +2,15 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include "app/dialogs/HistoryDialog.h"
+#include "app/dialogs/PageNumberDialog.h"
+#include "app/dialogs/PageSetupDialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QWidget>
 
 namespace kantorel {
 
@@ -127,5 +131,40 @@ std::optional<QString> QtUiPort::askText(const QString& prompt, const QString& t
         return std::nullopt;
     return text;
 }
+
+// --- Page setup, history and page numbers -----------------------------------
+
+bool QtUiPort::editPageSetup(PageSetupValues& values)
+{
+    PageSetupDialog dlg(values, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    values = dlg.values();
+    return true;
+}
+
+void QtUiPort::showHistory(const QStringList& byName, const QStringList& byTime,
+                           const std::function<bool(const QString& entry)>& load)
+{
+    HistoryDialog dlg(byName, byTime, load, m_tr, m_parent);
+    if (m_parent) {
+        // At the right edge of the window, a little below its top.
+        dlg.adjustSize();
+        const QPoint topRight = m_parent->mapToGlobal(QPoint(m_parent->width() - dlg.width(), 1000 / 15));
+        dlg.move(topRight);
+    }
+    dlg.exec();
+}
+
+bool QtUiPort::editPageNumbers(PageNumberOptions& options)
+{
+    PageNumberDialog dlg(options, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    options = dlg.options();
+    return true;
+}
+
+// --- end of page setup, history and page numbers -------------------------------
 
 } // namespace kantorel

@@ -2,6 +2,8 @@
 
 #include "store/UiPort.h"
 
+#include <functional>
+
 class QWidget;
 class QStatusBar;
 
@@ -23,12 +25,22 @@ public:
     void status(const QString& text) override;
     std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
 
+    // --- Page setup, history and page numbers -------------------------------
+    // The dialogs' texts come from language keys through this function.
+    void setTranslate(std::function<QString(const QString&)> tr) { m_tr = std::move(tr); }
+    bool editPageSetup(PageSetupValues& values) override;
+    void showHistory(const QStringList& byName, const QStringList& byTime,
+                     const std::function<bool(const QString& entry)>& load) override;
+    bool editPageNumbers(PageNumberOptions& options) override;
+    // --- end of page setup, history and page numbers ------------------------
+
     // "Label|*.ext|Label|*.ext" as Qt's name filters.
     static QStringList nameFilters(const QString& filter);
 
 private:
     QWidget* m_parent = nullptr;
     QStatusBar* m_statusBar = nullptr;
+    std::function<QString(const QString&)> m_tr = [](const QString& key) { return key; };
 };
 
 } // namespace kantorel

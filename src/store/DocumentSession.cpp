@@ -366,6 +366,15 @@ void DocumentSession::handOver(const QString& text, bool windowAvailable)
         openChecked(text, true);
 }
 
+void DocumentSession::setPageCount(int count)
+{
+    m_pageCount = std::max(1, count);
+    if (m_state.page >= m_pageCount)
+        m_state.page = m_pageCount - 1;
+}
+
+void DocumentSession::refreshPageCount() { setPageCount(kantorel::pageCount(m_tempdata)); }
+
 bool DocumentSession::previousTabGroup()
 {
     if (m_group <= 0)

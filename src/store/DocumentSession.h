@@ -81,7 +81,18 @@ public:
     int currentPage() const { return m_state.page < 0 ? 0 : m_state.page; }
     void setCurrentPage(int p) { m_state.page = p; }
     int pageCount() const { return m_pageCount; }
+    // The page list's length: recounted from the records after loading, one more
+    // or one fewer after a page command (a new empty last page has no records).
+    // The current page is clamped to the last page.
+    void setPageCount(int count);
+    void refreshPageCount();
     QString documentName() const { return m_documentName; }
+    void setDocumentName(const QString& name) { m_documentName = name; }
+    UiPort& ui() { return m_ui; }
+    QString tr(const QString& key) const { return m_tr(key); }
+    const Translate& translate() const { return m_tr; }
+    // Settles a pending edit of the in-place editor; false when the user cancelled.
+    bool settlePendingEdit() { return settle(); }
     DocumentSettings& settings() { return m_settings; }
     TableCursor& cursor() { return m_tempdata; }
     const ProgramFolder& folder() const { return m_folder; }
@@ -92,6 +103,30 @@ public:
     // Save As's type rule: the chosen filter entry gives the type; ".TYPE" is
     // appended when the upper-cased name does not contain it.
     static QString savePathForType(const QString& chosen, int filterIndex, QString* type = nullptr);
+
+    // Undo works on whole documents: before a command changes the working copy,
+    // the copy is kept as a numbered snapshot in the work folder (a ring of 20
+    // per document); undo and redo copy a snapshot back and reload it.
+    static constexpr int kUndoRing = 20;
+    // The newest state is kept in the ring too, so 19 older ones can be reached.
+    static constexpr int kUndoSteps = kUndoRing - 1;
+    // Takes a snapshot of the current document and marks it modified.
+    bool undoSave();
+    // One step back or forward. Undo inside the in-place editor (restoring the
+    // editor's own text) is the caller's, before calling undo().
+    bool undo();
+    bool redo();
+    bool canUndo() const { return m_state.undoEnabled; }
+    bool canRedo() const { return m_state.redoEnabled; }
+    // While the editor has the focus Undo stays enabled, so typing can be undone.
+    void editorFocusChanged(bool focused);
+    // The snapshot file of the current document for an undo position.
+    QString snapshotPath(int position) const;
+    // The snapshot files of the work folder, each "name padded | date time",
+    // by name or newest first.
+    QStringList historyEntries(bool byTime) const;
+    // Loads the snapshot an entry names into the current document and shows it.
+    bool loadHistoryEntry(const QString& entry);
 
 private:
     bool settle();
@@ -104,6 +139,9 @@ private:
     void storeViewState();
     bool openChecked(const QString& path, bool convert);
     void showTr(const QString& captionKey, const QString& textKey, const QString& detail = {});
+    int undoPlace() const;
+    bool loadSnapshot(const QString& file);
+    void afterLoad();
 
     ProgramFolder m_folder;
     UiPort& m_ui;

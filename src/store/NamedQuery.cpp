@@ -51,6 +51,8 @@ static const StatementDef& statementDef(Statement s)
         {"delete from mem where t = ?1 and p = ?2", 2},
         {"delete from tract", 0},
         {"delete from mem where bak = 'YM'", 0},
+        {"update mem set draw = '' where bak = 'YM' and p = ?1", 1},
+        {"delete from mem where bak like '%BT%'", 0},
     };
     return defs[static_cast<int>(s)];
 }

@@ -40,6 +40,8 @@ enum class Statement {
     DeleteLayerOnPage,    // delete records where t = ?1 and p = ?2
     DeleteAllTracks,
     DeletePageNumbers,    // delete every page-number record
+    ClearPageNumberCaches,// draw = '' in the page-number records of page ?1
+    DeleteTitles,         // delete every title record (bak contains "BT")
 };
 
 struct QueryDef {

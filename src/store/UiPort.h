@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kantorel {
+
+struct PageSetupValues;
+struct PageNumberOptions;
 
 // Every question and message the program's flows put to the user. The editor
 // answers with Qt dialogs; tests answer from a script. Texts arrive already
@@ -44,6 +49,22 @@ public:
     }
     // The message strip under the page (empty text hides it).
     virtual void status(const QString& text) { Q_UNUSED(text); }
+
+    // --- Page setup, history and page numbers -------------------------------
+    // The page setup dialog, filled from `values`; OK writes the fields back and
+    // returns true, Cancel returns false and leaves them.
+    virtual bool editPageSetup(PageSetupValues& values) { Q_UNUSED(values); return false; }
+    // The history window: two orders of the same snapshot entries. Each entry the
+    // user picks is handed to `load`, which loads it and redraws; the window stays
+    // open until the user closes it.
+    virtual void showHistory(const QStringList& byName, const QStringList& byTime,
+                             const std::function<bool(const QString& entry)>& load)
+    {
+        Q_UNUSED(byName); Q_UNUSED(byTime); Q_UNUSED(load);
+    }
+    // The page-number dialog; OK writes the fields back and returns true.
+    virtual bool editPageNumbers(PageNumberOptions& options) { Q_UNUSED(options); return false; }
+    // --- end of page setup, history and page numbers ------------------------
 };
 
 } // namespace kantorel
