@@ -45,6 +45,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     // A stored editor whose text was emptied deletes the record it held.
     m_editor->setDeleteSelection([this] { deleteSelection(); });
     m_qtUi.setStatusBar(statusBar());
+    m_qtUi.setTranslate(tr);
     m_entryStatus = new QLabel(this);
     m_entryStatus->setObjectName(QStringLiteral("labStatus"));
     statusBar()->addPermanentWidget(m_entryStatus, 1);
@@ -104,6 +105,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     connect(ed, &EditorWidget::focusChanged, this, [this](bool in) {
         if (in)
             m_editor->rememberText();
+        m_session->editorFocusChanged(in);
         refreshActions();
     });
     ed->okButton()->setToolTip(text(QStringLiteral("Tip_EditorStore")));

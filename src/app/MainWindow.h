@@ -108,6 +108,7 @@ private:
     void refreshEntryStatus();
     enum class PageCommand { After, Before, Delete, ClearLayer };
     void pageCommand(PageCommand command);
+    void afterPageSetup();
     void changeSettings(const std::function<void(DocumentSettings&)>& change);
 
     // The canvas.

@@ -6,7 +6,10 @@
 #include "app/editor/EditorWidget.h"
 #include "app/window/LineToolStrip.h"
 #include "store/DocumentSettings.h"
+#include "store/PageSetup.h"
 #include "store/Pages.h"
+#include "store/UndoHistory.h"
+#include "store/PageCommands.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
@@ -29,7 +32,26 @@ void MainWindow::connectActions()
     };
     // Loading a document redraws through the session's loaded hook; a command
     // the user cancelled leaves the window, the editor included, as it was.
-    on("actNew", [this] { rememberView(); m_session->newDocument(); });
+    on("actNew", [this] {
+        rememberView();
+        // A new document starts with its page setup and titles.
+        if (m_session->newDocument() && runPageSetup(*m_session, *m_ui))
+            afterPageSetup();
+    });
+    on("actProperties", [this] {
+        if (settleEdit() && runPageSetup(*m_session, *m_ui))
+            afterPageSetup();
+    });
+    on("actHistory", [this] {
+        if (!settleEdit())
+            return;
+        runHistory(*m_session, *m_ui);
+        refresh();
+    });
+    on("actPageNumbers", [this] {
+        if (settleEdit() && runInsertPageNumbers(*m_session, *m_ui))
+            refresh();
+    });
     on("actOpen", [this] { rememberView(); m_session->openDocument(); });
     on("actSave", [this] { m_session->save(); refreshTabs(); });
     on("actSaveAs", [this] { m_session->saveAs(); refreshTabs(); });
@@ -134,6 +156,14 @@ void MainWindow::connectActions()
         m_entry.flatMode = on;
         refreshEntryStatus();
     });
+}
+
+void MainWindow::afterPageSetup()
+{
+    m_editor->cancel();
+    m_pageView->editor()->hideAll();
+    m_pageView->setZoom(1);
+    refresh();
 }
 
 void MainWindow::changeSettings(const std::function<void(DocumentSettings&)>& change)

@@ -3,6 +3,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "store/PageCommands.h"
 #include "store/Pages.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
@@ -14,12 +15,31 @@ namespace kantorel {
 
 bool MainWindow::snapshot()
 {
-    m_session->setModified(true);
-    return true;
+    const bool ok = m_session->undoSave();
+    refreshActions();
+    return ok;
 }
 
-void MainWindow::undo() {}
-void MainWindow::redo() {}
+void MainWindow::undo()
+{
+    // Inside the editor, Undo first gives back the editor's own text.
+    if (m_editor->isVisible() && m_pageView->editor()->toPlainText() != m_editor->text())
+        m_editor->setText(m_pageView->editor()->toPlainText(), m_pageView->editor()->cursorPosition());
+    if (m_editor->isVisible() && m_editor->differsFromRemembered()) {
+        m_editor->restoreRemembered();
+        m_pageView->editor()->showText(m_editor->text(), m_editor->cursor());
+        refreshActions();
+        return;
+    }
+    m_session->undo();
+    refreshActions();
+}
+
+void MainWindow::redo()
+{
+    m_session->redo();
+    refreshActions();
+}
 
 void MainWindow::goToPage(int page)
 {
@@ -30,7 +50,7 @@ void MainWindow::goToPage(int page)
         m_pages->setCurrentRow(m_session->currentPage());
         return;
     }
-    m_session->setCurrentPage(page);
+    kantorel::goToPage(*m_session, page);
     m_editor->cancel();
     m_pageView->editor()->hideAll();
     m_selection.clear();
@@ -55,7 +75,27 @@ void MainWindow::selectAll() {}
 void MainWindow::copySelection() {}
 void MainWindow::paste() {}
 void MainWindow::align(const QString&) {}
-void MainWindow::pageCommand(PageCommand) {}
+void MainWindow::pageCommand(PageCommand command)
+{
+    if (!settleEdit())
+        return;
+    bool changed = false;
+    switch (command) {
+    case PageCommand::After: changed = addPageAfter(*m_session); break;
+    case PageCommand::Before: changed = addPageBefore(*m_session); break;
+    case PageCommand::Delete: changed = deleteCurrentPage(*m_session); break;
+    case PageCommand::ClearLayer: changed = clearLayer(*m_session, m_layer); break;
+    }
+    if (!changed)
+        return;
+    m_editor->cancel();
+    m_pageView->editor()->hideAll();
+    m_selection.clear();
+    refreshPages();
+    refreshPage();
+    refreshRecords();
+    refreshActions();
+}
 void MainWindow::selectInBand(const QRectF&, Qt::KeyboardModifiers) {}
 void MainWindow::moveSelection(QPointF) {}
 
