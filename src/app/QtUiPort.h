@@ -2,6 +2,8 @@
 
 #include "store/UiPort.h"
 
+#include <functional>
+
 class QWidget;
 class QStatusBar;
 
@@ -28,6 +30,20 @@ public:
 private:
     QWidget* m_parent = nullptr;
     QStatusBar* m_statusBar = nullptr;
+
+    // ---- Settings, language and start dialogs --------------------------------
+public:
+    // The language lookup for the dialogs' captions; keys show as they are without it.
+    void setTranslate(std::function<QString(const QString&)> tr) { m_tr = std::move(tr); }
+    std::optional<SettingsValues> editSettings(SettingsDialogKind kind, const SettingsValues& values) override;
+    std::optional<QList<LineLook>> editLineSettings(const QList<LineLook>& lines) override;
+    std::optional<QString> chooseLanguage(const QList<LanguageFolders::Choice>& languages) override;
+    StartChoice startDialog(const QStringList& recent, bool windowShown) override;
+    bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
+
+private:
+    std::function<QString(const QString&)> m_tr;
+    // ---- end of settings, language and start dialogs -------------------------
 };
 
 } // namespace kantorel
