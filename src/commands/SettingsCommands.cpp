@@ -165,30 +165,49 @@ Status applySettings(DocumentSession& session, const SettingsValues& values, con
     return st;
 }
 
-bool runSettingsDialog(DocumentSession& session, UiPort& ui, SettingsDialogKind kind,
-                       const SettingsCommandHooks& hooks)
+namespace {
+
+// Writes `after` when it differs from `before` and the values are sound.
+bool confirmSettings(DocumentSession& session, UiPort& ui, const SettingsValues& before, const SettingsValues& after,
+                     const SettingsCommandHooks& hooks)
 {
-    const SettingsValues before = currentSettingsValues(session);
-    const std::optional<SettingsValues> after = ui.editSettings(kind, before);
-    if (!after)
-        return false;
-    const bool changed = after->settings.writeSign() != before.settings.writeSign()
-        || after->settings.writeVer() != before.settings.writeVer() || after->barNumberBorder != before.barNumberBorder;
+    const bool changed = after.settings.writeSign() != before.settings.writeSign()
+        || after.settings.writeVer() != before.settings.writeVer() || after.barNumberBorder != before.barNumberBorder;
     if (!changed)
         return false;
-    const QString problem = settingsProblem(*after);
+    const QString problem = settingsProblem(after);
     if (!problem.isEmpty()) {
         ui.message(tr(hooks, problem), tr(hooks, QStringLiteral("Msg_Tips")), UiPort::Icon::Warning);
         return false;
     }
     if (hooks.takeUndoSnapshot)
         hooks.takeUndoSnapshot();
-    const Status st = applySettings(session, *after, hooks.sysFont);
+    const Status st = applySettings(session, after, hooks.sysFont);
     if (!st) {
         ui.message(st.message, tr(hooks, QStringLiteral("Msg_Tips")), UiPort::Icon::Warning);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool runSettingsDialog(DocumentSession& session, UiPort& ui, SettingsDialogKind kind,
+                       const SettingsCommandHooks& hooks)
+{
+    const SettingsValues before = currentSettingsValues(session);
+    const std::optional<SettingsValues> after = ui.editSettings(kind, before);
+    return after && confirmSettings(session, ui, before, *after, hooks);
+}
+
+bool changeSettings(DocumentSession& session, UiPort& ui, const std::function<void(SettingsValues&)>& change,
+                    const SettingsCommandHooks& hooks)
+{
+    const SettingsValues before = currentSettingsValues(session);
+    SettingsValues after = before;
+    if (change)
+        change(after);
+    return confirmSettings(session, ui, before, after, hooks);
 }
 
 bool runLineSettingsDialog(DocumentSession& session, UiPort& ui, const QList<qint64>& recordKeys,

@@ -86,6 +86,13 @@ struct SettingsCommandHooks {
 bool runSettingsDialog(DocumentSession& session, UiPort& ui, SettingsDialogKind kind,
                        const SettingsCommandHooks& hooks = {});
 
+// A settings command without a dialog (the check entries of the Option and
+// View menus, the slur style): `change` edits a copy of the values; when it
+// changed anything, the undo snapshot is taken and the values are applied as
+// above. True when the document changed; the caller then redraws.
+bool changeSettings(DocumentSession& session, UiPort& ui, const std::function<void(SettingsValues&)>& change,
+                    const SettingsCommandHooks& hooks = {});
+
 // "LineSettings" of the record pop-up menu for the selected records (keys):
 // the dialog shows the lines of the first record that has them; what the user
 // changes is written into every selected record, the rest of each record's

@@ -1,5 +1,8 @@
 #include "services/ShortcutKeyEditor.h"
 
+#include "store/UiPort.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace kantorel {
@@ -58,6 +61,18 @@ ShortcutFileState loadShortcutKeys(ShortcutKeys& keys, const QString& path)
     if (keys.load(path))
         return ShortcutFileState::Loaded;
     return exists ? ShortcutFileState::Damaged : ShortcutFileState::Missing;
+}
+
+ShortcutFileState loadShortcutKeys(ShortcutKeys& keys, const QString& path, UiPort& ui,
+                                   const std::function<QString(const QString&)>& tr)
+{
+    const ShortcutFileState state = loadShortcutKeys(keys, path);
+    if (state == ShortcutFileState::Damaged) {
+        const auto text = [&tr](const QString& key) { return tr ? tr(key) : key; };
+        ui.message(text(QLatin1String(kShortcutFileDamagedKey)) + QStringLiteral("\n") + QDir::toNativeSeparators(path),
+                   text(QStringLiteral("Msg_Tips")), UiPort::Icon::Warning);
+    }
+    return state;
 }
 
 } // namespace kantorel

@@ -8,6 +8,8 @@
 
 namespace kantorel {
 
+class UiPort;
+
 // What the shortcut-key dialog does for one palette symbol: it shows the key
 // that inserts the symbol, takes a new key from the keyboard and resets one or
 // all shortcuts. The dialog only forwards keys and shows text().
@@ -51,6 +53,11 @@ enum class ShortcutFileState {
     Damaged, // unreadable or too short: the default table; tell the user
 };
 ShortcutFileState loadShortcutKeys(ShortcutKeys& keys, const QString& path);
+
+// The same at start-up: a damaged file is named to the user with the text of
+// "Err_KeysFileDamaged" (the file itself is left for the next save to replace).
+ShortcutFileState loadShortcutKeys(ShortcutKeys& keys, const QString& path, UiPort& ui,
+                                   const std::function<QString(const QString&)>& tr);
 
 // The message key for a damaged shortcut-key file.
 inline constexpr char kShortcutFileDamagedKey[] = "Err_KeysFileDamaged";

@@ -98,8 +98,9 @@ TEST(SettingsCommands, EveryNumberOfTheNotationDialogReachesItsOwnField)
         n.set(s, v);
         EXPECT_EQ(n.get(s), v) << n.key;
         for (const SettingNumber& other : notationSpacingNumbers()) {
-            if (&other != &n)
-                EXPECT_EQ(other.get(s), other.get(defaults)) << n.key << " moved " << other.key;
+            if (&other == &n)
+                continue;
+            EXPECT_EQ(other.get(s), other.get(defaults)) << n.key << " moved " << other.key;
         }
         DocumentSettings back;
         back.readSign(s.writeSign());
@@ -237,6 +238,23 @@ TEST(SettingsCommands, CancelledUnchangedOrBadSettingsWriteNothing)
     // The bad text was refused with a message.
     ASSERT_EQ(f.ui.messages.size(), 1);
     EXPECT_EQ(f.ui.messages[0], QStringLiteral("Msg_Tips|Err_InputInvalid"));
+}
+
+TEST(SettingsCommands, MenuChecksChangeTheSettingsLikeADialog)
+{
+    Fixture f;
+    const qint64 a = f.addRecord(0, QStringLiteral("1 2 3"), QStringLiteral("0,"));
+    // A change that changes nothing writes nothing.
+    EXPECT_FALSE(changeSettings(f.session, f.ui, [](SettingsValues&) {}, f.hooks));
+    EXPECT_EQ(f.field(a, u"draw"), QStringLiteral("cached"));
+    EXPECT_EQ(f.snapshots, 0);
+
+    ASSERT_TRUE(changeSettings(
+        f.session, f.ui, [](SettingsValues& v) { v.settings.showBarNumbers = !v.settings.showBarNumbers; }, f.hooks));
+    EXPECT_EQ(f.snapshots, 1);
+    EXPECT_TRUE(f.session.settings().showBarNumbers);
+    EXPECT_EQ(f.header(u"sign").split(QLatin1Char('|'))[33], QStringLiteral("1"));
+    EXPECT_TRUE(f.field(a, u"draw").isEmpty());
 }
 
 TEST(SettingsCommands, BarNumberBorderAndFontReachEveryPagesBarCountRecord)

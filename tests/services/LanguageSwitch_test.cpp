@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -127,11 +128,20 @@ TEST(LanguageSwitch, SwitchesOnlyToALanguageOnTheList)
 
 TEST(LanguageSwitch, QtTranslationFollowsTheLanguageWhereQtHasOne)
 {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     EXPECT_TRUE(installQtTranslation(QStringLiteral("en")));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
     EXPECT_TRUE(installQtTranslation(QString()));
     EXPECT_FALSE(installQtTranslation(QStringLiteral("xx_NOWHERE")));
-    // Switching back and forth leaves at most one translation installed and never crashes.
-    installQtTranslation(QStringLiteral("zh_CN"));
-    installQtTranslation(QStringLiteral("zh_CN"));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+
+    const bool shipped = QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                       + QStringLiteral("/qtbase_zh_CN.qm"));
+    EXPECT_EQ(installQtTranslation(QStringLiteral("zh_CN")), shipped);
+    EXPECT_EQ(installQtTranslation(QStringLiteral("zh_CN")), shipped); // replaces, never stacks
+    if (shipped) {
+        EXPECT_EQ(cancel(), QString::fromUtf8("\xe5\x8f\x96\xe6\xb6\x88")); // 取消
+    }
     EXPECT_TRUE(installQtTranslation(QStringLiteral("en")));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
 }

@@ -1,7 +1,9 @@
+#include "FakeUi.h"
 #include "TestSupport.h"
 
 #include "services/ShortcutKeyEditor.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,4 +73,15 @@ TEST(ShortcutKeyEditor, DamagedFileGivesTheDefaultsAndSaysSo)
         EXPECT_EQ(loadShortcutKeys(k, path), c.state) << c.bytes.size();
         EXPECT_EQ(k, c.state == ShortcutFileState::Loaded ? custom : ShortcutKeys()) << c.bytes.size();
     }
+
+    // At start-up the user is told about a damaged file, not about a missing one.
+    test::FakeUi ui;
+    ShortcutKeys k;
+    test::writeAll(path, QByteArray(5, 'x'));
+    EXPECT_EQ(loadShortcutKeys(k, path, ui, test::keyAsText), ShortcutFileState::Damaged);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Msg_Tips|Err_KeysFileDamaged"))) << ui.messages[0].toStdString();
+    QFile::remove(path);
+    EXPECT_EQ(loadShortcutKeys(k, path, ui, test::keyAsText), ShortcutFileState::Missing);
+    EXPECT_EQ(ui.messages.size(), 1);
 }
