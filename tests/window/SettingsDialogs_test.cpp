@@ -3,6 +3,8 @@
 #include "app/dialogs/SettingsDialogs.h"
 #include "app/dialogs/ShortcutKeyDialog.h"
 #include "app/dialogs/StartDialog.h"
+#include "commands/SettingsCommands.h"
+#include "services/Language.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,4 +197,44 @@ TEST(LanguageChooserWindow, ChoosesTheSelectedFolder)
     EXPECT_EQ(dlg.chosen(), std::optional<QString>(QStringLiteral("zh_CN")));
     LanguageChooser empty({}, keyAsText);
     EXPECT_EQ(empty.chosen(), std::nullopt);
+}
+
+TEST(SettingsDialogs, EveryCaptionIsInBothLanguageFiles)
+{
+    for (const char* language : {"en", "zh_CN"}) {
+        Language lang;
+        ASSERT_TRUE(lang.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/%1/language.ini")
+                                  .arg(QLatin1String(language))));
+        QStringList missing;
+        // A key is missing when its table has no entry for it (an English text may
+        // equal its key, so the lookup alone cannot tell).
+        const DialogTranslate tr = [&](const QString& key) {
+            const QString table = QLatin1Char('#') + lang.table(Language::tableFor(key));
+            if (!key.isEmpty() && !table.contains(QLatin1Char('#') + key + QLatin1Char('=')) && !missing.contains(key))
+                missing << key;
+            return lang.lookup(key);
+        };
+        ShortcutKeys keys;
+        SettingsValues v;
+        {
+            NotationSpacingDialog a(v.settings, tr);
+            ChordSettingDialog b(v.settings, tr);
+            BarNumberDialog c(v, tr);
+            LineSettingsDialog d(QList<LineLook>(1), tr);
+            StartDialog e({QStringLiteral("/a.krm")}, true, tr);
+            LanguageChooser f({}, tr);
+            ShortcutKeyDialog g(keys, 80, tr);
+            // The texts the dialogs show later.
+            ShortcutKeyEditor editor(keys, 80);
+            editor.pressKey(QChar(u'1'));
+            editor.text(tr);
+            editor.resetAll();
+            editor.text(tr);
+            tr(QString::fromLatin1(kShortcutFileDamagedKey));
+            SettingsValues bad;
+            bad.settings.barNumberText = QStringLiteral("|");
+            tr(settingsProblem(bad));
+        }
+        EXPECT_TRUE(missing.isEmpty()) << language << ": " << missing.join(QStringLiteral(", ")).toStdString();
+    }
 }
