@@ -129,7 +129,7 @@ QString settingsProblem(const SettingsValues& values)
     static const QRegularExpression numbers(QStringLiteral(R"(^\s*(-?\d+\s*(,\s*-?\d+\s*)*,?\s*)?$)"));
     if (!numbers.match(s.barNumberHideText).hasMatch())
         return invalid;
-    if (s.barNumberFontSize < 1 || s.barNumberFontSize > 999 || s.barNumberInterval < 0)
+    if (s.barNumberFontSize < 1 || s.barNumberFontSize > 999)
         return invalid;
     if (!std::isfinite(s.chordSpacing) || s.chordSpacing <= 0)
         return invalid;

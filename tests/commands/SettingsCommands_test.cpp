@@ -185,6 +185,14 @@ TEST(SettingsCommands, RefusesTextsTheSettingsTextCannotHold)
         v.settings.barNumberFont = QString::fromUtf8(c.font);
         EXPECT_EQ(settingsProblem(v).isEmpty(), c.ok) << c.text << " / " << c.hidden << " / " << c.font;
     }
+    SettingsValues v;
+    v.settings.barNumberFontSize = 0;
+    EXPECT_FALSE(settingsProblem(v).isEmpty());
+    v.settings.barNumberFontSize = 8;
+    v.settings.chordSpacing = 0;
+    EXPECT_FALSE(settingsProblem(v).isEmpty());
+    v.settings.chordSpacing = 11.2f;
+    EXPECT_TRUE(settingsProblem(v).isEmpty());
 }
 
 TEST(SettingsCommands, ConfirmedSettingsAreWrittenAfterTheUndoSnapshotAndEmptyEveryCache)

@@ -108,6 +108,16 @@ TEST(SettingsDialogs, BarNumberDialogRefusesASeparatorAndReturnsTheBorder)
     EXPECT_EQ(out.settings.barNumberFontSize, 10);
     EXPECT_EQ(out.settings.barNumberFont, QString());
     EXPECT_TRUE(out.barNumberBorder);
+
+    // A size the document cannot use is offered as the size drawn.
+    SettingsValues odd;
+    odd.settings.barNumberFontSize = 0;
+    odd.settings.barNumberInterval = -2;
+    BarNumberDialog oddDialog(odd, keyAsText);
+    EXPECT_EQ(control<QSpinBox>(oddDialog, "BarNumFontSize")->value(), 8);
+    clickOk(oddDialog);
+    EXPECT_EQ(oddDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(oddDialog.values().settings.barNumberInterval, -2);
 }
 
 TEST(SettingsDialogs, LineSettingsDialogKeepsEachLinesValuesWhileSwitchingLines)

@@ -161,7 +161,8 @@ BarNumberDialog::BarNumberDialog(const SettingsValues& values, DialogTranslate t
     m_font->addItems(QFontDatabase::families());
     m_font->setEditText(s.barNumberFont);
     form->addRow(dialogText(tr, QStringLiteral("Font")), m_font);
-    m_fontSize = spinBox(this, QStringLiteral("BarNumFontSize"), 1, 999, s.barNumberFontSize);
+    // A size of 0 or less is drawn at 8, and the dialog offers that.
+    m_fontSize = spinBox(this, QStringLiteral("BarNumFontSize"), 1, 999, s.barNumberFontSize > 0 ? s.barNumberFontSize : 8);
     form->addRow(dialogText(tr, QStringLiteral("lineFontSize")), m_fontSize);
     m_border = checkBox(this, QStringLiteral("BarShowBorder"), tr, values.barNumberBorder);
     form->addRow(m_border);
