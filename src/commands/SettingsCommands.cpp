@@ -17,62 +17,52 @@ namespace kantorel {
 
 namespace {
 
+template <int DocumentSettings::*M> int whole(const DocumentSettings& s) { return s.*M; }
+template <int DocumentSettings::*M> void setWhole(DocumentSettings& s, int v) { s.*M = v; }
+
 // A fraction shown as a whole percent; a value the control shows unchanged is kept.
 int percentOf(float fraction) { return int(std::lround(double(fraction) * 100)); }
-void setPercent(float& fraction, int percent)
+template <float DocumentSettings::*M> int percent(const DocumentSettings& s) { return percentOf(s.*M); }
+template <float DocumentSettings::*M> void setPercent(DocumentSettings& s, int v)
 {
-    if (percentOf(fraction) != percent)
-        fraction = float(percent) / 100.0f;
+    if (percentOf(s.*M) != v)
+        s.*M = float(v) / 100.0f;
 }
-
-#define KANTOREL_INT_SETTING(key, member, lo, hi)                                                                    \
-    SettingNumber                                                                                                    \
-    {                                                                                                                \
-        key, lo, hi, [](const DocumentSettings& s) { return s.member; },                                             \
-            [](DocumentSettings& s, int v) { s.member = v; }                                                         \
-    }
-
-const SettingNumber kNumbers[] = {
-    KANTOREL_INT_SETTING("CTLNoteSpa", timeLineToNote, 0, 50),
-    KANTOREL_INT_SETTING("CTLCTLSpa", timeLineToTimeLine, 0, 50),
-    KANTOREL_INT_SETTING("CTLPointSpa", timeLineToDot, 0, 50),
-    SettingNumber{"CTLLeftCt", 0, 50, [](const DocumentSettings& s) { return percentOf(s.timeLineLeftCut); },
-                  [](DocumentSettings& s, int v) { setPercent(s.timeLineLeftCut, v); }},
-    SettingNumber{"CTLRightCt", 0, 50, [](const DocumentSettings& s) { return percentOf(s.timeLineRightCut); },
-                  [](DocumentSettings& s, int v) { setPercent(s.timeLineRightCut, v); }},
-    KANTOREL_INT_SETTING("PPRadius", octaveDotRadius, 1, 100),
-    KANTOREL_INT_SETTING("PPSpa", octaveDotSpacing, 0, 50),
-    KANTOREL_INT_SETTING("PPNoteSpa", octaveDotToNote, 0, 50),
-    KANTOREL_INT_SETTING("LPNoteSpa", lowerDotToNote, 0, 50),
-    KANTOREL_INT_SETTING("LegLine2Note1", slurToNote1, 0, 100),
-    KANTOREL_INT_SETTING("LegLine2Note2", slurToNote2, 0, 100),
-    KANTOREL_INT_SETTING("GraceX2Note", graceX, -100, 100),
-    KANTOREL_INT_SETTING("GraceY2Note", graceY, -100, 100),
-    KANTOREL_INT_SETTING("BarLineTop", barLineTop, -100, 200),
-    KANTOREL_INT_SETTING("BarLineBottom", barLineBottom, -100, 200),
-};
-
-#undef KANTOREL_INT_SETTING
 
 // Flags stored as numbers: 1 is on, anything else off. Switching a flag that
 // already reads as wanted keeps the stored number.
-#define KANTOREL_FLAG_SETTING(key, member)                                                                           \
-    SettingFlag                                                                                                      \
-    {                                                                                                                \
-        key, [](const DocumentSettings& s) { return s.member == 1; },                                                \
-            [](DocumentSettings& s, bool on) {                                                                       \
-                if ((s.member == 1) != on)                                                                           \
-                    s.member = on ? 1 : 0;                                                                           \
-            }                                                                                                        \
-    }
+template <int DocumentSettings::*M> bool flag(const DocumentSettings& s) { return s.*M == 1; }
+template <int DocumentSettings::*M> void setFlag(DocumentSettings& s, bool on)
+{
+    if ((s.*M == 1) != on)
+        s.*M = on ? 1 : 0;
+}
 
-const SettingFlag kFlags[] = {
-    KANTOREL_FLAG_SETTING("PPType", octaveDotType),
-    KANTOREL_FLAG_SETTING("FLLType", slurType),
-    KANTOREL_FLAG_SETTING("BarLineOne", barLineOne),
+using S = DocumentSettings;
+
+const SettingNumber kNumbers[] = {
+    {"CTLNoteSpa", 0, 50, whole<&S::timeLineToNote>, setWhole<&S::timeLineToNote>},
+    {"CTLCTLSpa", 0, 50, whole<&S::timeLineToTimeLine>, setWhole<&S::timeLineToTimeLine>},
+    {"CTLPointSpa", 0, 50, whole<&S::timeLineToDot>, setWhole<&S::timeLineToDot>},
+    {"CTLLeftCt", 0, 50, percent<&S::timeLineLeftCut>, setPercent<&S::timeLineLeftCut>},
+    {"CTLRightCt", 0, 50, percent<&S::timeLineRightCut>, setPercent<&S::timeLineRightCut>},
+    {"PPRadius", 1, 100, whole<&S::octaveDotRadius>, setWhole<&S::octaveDotRadius>},
+    {"PPSpa", 0, 50, whole<&S::octaveDotSpacing>, setWhole<&S::octaveDotSpacing>},
+    {"PPNoteSpa", 0, 50, whole<&S::octaveDotToNote>, setWhole<&S::octaveDotToNote>},
+    {"LPNoteSpa", 0, 50, whole<&S::lowerDotToNote>, setWhole<&S::lowerDotToNote>},
+    {"LegLine2Note1", 0, 100, whole<&S::slurToNote1>, setWhole<&S::slurToNote1>},
+    {"LegLine2Note2", 0, 100, whole<&S::slurToNote2>, setWhole<&S::slurToNote2>},
+    {"GraceX2Note", -100, 100, whole<&S::graceX>, setWhole<&S::graceX>},
+    {"GraceY2Note", -100, 100, whole<&S::graceY>, setWhole<&S::graceY>},
+    {"BarLineTop", -100, 200, whole<&S::barLineTop>, setWhole<&S::barLineTop>},
+    {"BarLineBottom", -100, 200, whole<&S::barLineBottom>, setWhole<&S::barLineBottom>},
 };
 
-#undef KANTOREL_FLAG_SETTING
+const SettingFlag kFlags[] = {
+    {"PPType", flag<&S::octaveDotType>, setFlag<&S::octaveDotType>},
+    {"FLLType", flag<&S::slurType>, setFlag<&S::slurType>},
+    {"BarLineOne", flag<&S::barLineOne>, setFlag<&S::barLineOne>},
+};
 
 bool barNumberLookChanged(const SettingsValues& a, const SettingsValues& b)
 {
