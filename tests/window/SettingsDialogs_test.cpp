@@ -7,6 +7,8 @@
 #include "services/Language.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +176,20 @@ TEST(StartDialogWindow, OffersRecentDocumentsAndCommands)
         StartDialog dlg(recent, true, keyAsText);
         dlg.reject();
         EXPECT_EQ(dlg.choice().kind, StartChoice::Kind::None);
+    }
+    {
+        // Pointing at a command makes it the choice that Enter confirms; a
+        // disabled command cannot be pointed at.
+        StartDialog dlg(recent, false, keyAsText);
+        const auto point = [&](const char* name) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(control<QPushButton>(dlg, name), &enter);
+        };
+        point("command1");
+        point("command2");
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        EXPECT_EQ(dlg.choice().kind, StartChoice::Kind::OpenDocument);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
     }
 }
 
