@@ -5,8 +5,14 @@
 #include "app/dialogs/HistoryDialog.h"
 #include "app/dialogs/PageNumberDialog.h"
 #include "app/dialogs/PageSetupDialog.h"
+#include "app/dialogs/LanguageChooser.h"
+#include "app/dialogs/LineSettingsDialog.h"
+#include "app/dialogs/SettingsDialogs.h"
+#include "app/dialogs/ShortcutKeyDialog.h"
+#include "app/dialogs/StartDialog.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -166,5 +172,67 @@ bool QtUiPort::editPageNumbers(PageNumberOptions& options)
 }
 
 // --- end of page setup, history and page numbers -------------------------------
+// ---- Settings, language and start dialogs ------------------------------------
+
+std::optional<SettingsValues> QtUiPort::editSettings(SettingsDialogKind kind, const SettingsValues& values)
+{
+    SettingsValues out = values;
+    switch (kind) {
+    case SettingsDialogKind::NotationSpacing: {
+        NotationSpacingDialog dlg(values.settings, m_tr, m_parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        out.settings = dlg.settings();
+        return out;
+    }
+    case SettingsDialogKind::Chord: {
+        ChordSettingDialog dlg(values.settings, m_tr, m_parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        out.settings = dlg.settings();
+        return out;
+    }
+    case SettingsDialogKind::BarNumbers: {
+        BarNumberDialog dlg(values, m_tr, m_parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlg.values();
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<LineLook>> QtUiPort::editLineSettings(const QList<LineLook>& lines)
+{
+    LineSettingsDialog dlg(lines, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.lines();
+}
+
+std::optional<QString> QtUiPort::chooseLanguage(const QList<LanguageFolders::Choice>& languages)
+{
+    LanguageChooser dlg(languages, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.chosen();
+}
+
+StartChoice QtUiPort::startDialog(const QStringList& recent, bool windowShown)
+{
+    StartDialog dlg(recent, windowShown, m_tr, m_parent);
+    dlg.exec();
+    return dlg.choice();
+}
+
+bool QtUiPort::editShortcutKey(ShortcutKeys& keys, int symbol)
+{
+    ShortcutKeyDialog dlg(keys, symbol, m_tr, m_parent);
+    // Opened next to the mouse.
+    dlg.adjustSize();
+    dlg.move(QCursor::pos() + QPoint(12, 12));
+    dlg.exec();
+    return dlg.changed();
+}
 
 } // namespace kantorel

@@ -41,6 +41,15 @@ private:
     QWidget* m_parent = nullptr;
     QStatusBar* m_statusBar = nullptr;
     std::function<QString(const QString&)> m_tr = [](const QString& key) { return key; };
+
+    // ---- Settings, language and start dialogs --------------------------------
+public:
+    std::optional<SettingsValues> editSettings(SettingsDialogKind kind, const SettingsValues& values) override;
+    std::optional<QList<LineLook>> editLineSettings(const QList<LineLook>& lines) override;
+    std::optional<QString> chooseLanguage(const QList<LanguageFolders::Choice>& languages) override;
+    StartChoice startDialog(const QStringList& recent, bool windowShown) override;
+    bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
+    // ---- end of settings, language and start dialogs -------------------------
 };
 
 } // namespace kantorel

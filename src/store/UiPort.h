@@ -1,5 +1,10 @@
 #pragma once
 
+#include "services/LanguageFolders.h"
+#include "store/DialogChoices.h"
+#include "store/LineSettings.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +15,7 @@ namespace kantorel {
 
 struct PageSetupValues;
 struct PageNumberOptions;
+class ShortcutKeys;
 
 // Every question and message the program's flows put to the user. The editor
 // answers with Qt dialogs; tests answer from a script. Texts arrive already
@@ -65,6 +71,46 @@ public:
     // The page-number dialog; OK writes the fields back and returns true.
     virtual bool editPageNumbers(PageNumberOptions& options) { Q_UNUSED(options); return false; }
     // --- end of page setup, history and page numbers ------------------------
+    // ---- Settings, language and start dialogs --------------------------------
+    // Each shows a modal dialog; the defaults answer as a dialog closed with
+    // Cancel, so a port without dialogs changes nothing.
+
+    // A document settings dialog on a copy of the values; nothing when cancelled.
+    virtual std::optional<SettingsValues> editSettings(SettingsDialogKind kind, const SettingsValues& values)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(values);
+        return std::nullopt;
+    }
+    // The line settings dialog on the looks of a record's lines; nothing when cancelled.
+    virtual std::optional<QList<LineLook>> editLineSettings(const QList<LineLook>& lines)
+    {
+        Q_UNUSED(lines);
+        return std::nullopt;
+    }
+    // The language chooser; the folder name of the chosen language, nothing when closed.
+    virtual std::optional<QString> chooseLanguage(const QList<LanguageFolders::Choice>& languages)
+    {
+        Q_UNUSED(languages);
+        return std::nullopt;
+    }
+    // The start dialog with the recent documents; commands 2 and 3 are offered
+    // only once the main window is shown.
+    virtual StartChoice startDialog(const QStringList& recent, bool windowShown)
+    {
+        Q_UNUSED(recent);
+        Q_UNUSED(windowShown);
+        return {};
+    }
+    // The shortcut-key dialog of palette symbol `symbol` (1-based); it changes
+    // `keys` as the user presses keys. True when the table changed.
+    virtual bool editShortcutKey(ShortcutKeys& keys, int symbol)
+    {
+        Q_UNUSED(keys);
+        Q_UNUSED(symbol);
+        return false;
+    }
+    // ---- end of settings, language and start dialogs -------------------------
 };
 
 } // namespace kantorel

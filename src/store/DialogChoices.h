@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/DocumentSettings.h"
+
+#include <QString>
+
+namespace kantorel {
+
+// The document settings dialogs of the Option menu.
+enum class SettingsDialogKind {
+    NotationSpacing, // "CTLPPSettings...": duration lines, octave dots, slurs, grace notes, bar lines
+    Chord,           // "ChordNote...": how chord notes are drawn
+    BarNumbers,      // "BarNoSettings...": bar number text, interval, font, border
+};
+
+// What a settings dialog edits: the document's settings, and the bar numbers'
+// border, which lives in the pages' bar-count records rather than in the
+// settings texts.
+struct SettingsValues {
+    DocumentSettings settings;
+    bool barNumberBorder = false;
+};
+
+// What the start dialog ("MyRecentDoc") returns.
+struct StartChoice {
+    enum class Kind {
+        None,          // closed without a choice
+        NewDocument,   // command 0
+        OpenDocument,  // command 1: open by file dialog
+        History,       // command 2: the history dialog
+        ImportMidi,    // command 3
+        Nothing,       // command 4: close and do nothing
+        OpenRecent,    // a recent document; `path` holds it
+    };
+    Kind kind = Kind::None;
+    QString path;
+
+    bool operator==(const StartChoice&) const = default;
+};
+
+} // namespace kantorel
