@@ -121,7 +121,8 @@ PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int pag
             failed = true;
             return false;
         }
-        Status st = c.query(Query::MemTop1);
+        // Not MemTop1: its row may be a record with a long text, read again for every paste.
+        Status st = c.query(Query::MemForAppend);
         if (st)
             st = c.addNew();
         if (st) {

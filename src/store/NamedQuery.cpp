@@ -9,6 +9,7 @@ const QueryDef& queryDef(Query q)
     static const QueryDef defs[] = {
         {Table::Mem, "select bh as _key, * from mem", 0},
         {Table::Mem, "select bh as _key, * from mem limit 1", 0},
+        {Table::Mem, "select bh as _key, * from mem where 0", 0},
         {Table::Mem, "select bh as _key, * from mem where bh = ?1", 1},
         {Table::Mem, "select bh as _key, bh, t, p, x, y, w, h, note, bak, angle from mem where bh = ?1", 1},
         {Table::Mem, "select bh as _key, * from mem where p = ?1 order by y asc, bh asc", 1},

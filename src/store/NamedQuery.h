@@ -9,6 +9,7 @@ namespace kantorel {
 enum class Query {
     MemAll,              // every record
     MemTop1,             // a cheap cursor used only to append records
+    MemForAppend,        // no rows, every column: appending many records without reading any
     MemByKey,            // bh = ?1
     MemPlaceByKey,       // bh = ?1: only the layer, page, box, note flag, kind and angle (no text, no cache)
     MemByPage,           // p = ?1, in ascending y (drawing order)
