@@ -35,6 +35,14 @@ QPointF SelectionHandles::centre(const QRectF& pageBox, int angle, int handle) c
     return turn.map(p);
 }
 
+QPolygonF SelectionHandles::outline(const QRectF& pageBox, int angle) const
+{
+    QPolygonF corners;
+    for (int handle : {0, 2, 4, 6})
+        corners << centre(pageBox, angle, handle);
+    return corners;
+}
+
 QRectF SelectionHandles::rect(const QRectF& pageBox, int angle, int handle) const
 {
     const QPointF c = centre(pageBox, angle, handle);

@@ -5,6 +5,7 @@
 // mouse event looks at.
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -18,6 +19,9 @@ namespace kantorel {
 // All of them turn with the record about its centre.
 class SelectionHandles {
 public:
+    // The colour of the marks around selected records, RGB with red in the low byte.
+    static constexpr int kMarkColour = 0x808000;
+
     static constexpr int kCount = 9;
     static constexpr int kRotation = 8;
     // A handle is a square of kSidePixels, kHalfSidePixels either side of its
@@ -32,6 +36,10 @@ public:
     double halfWidth() const { return m_half.x(); }
     double halfHeight() const { return m_half.y(); }
 
+    // The rectangle drawn around a selected record: its box at the zoom turned
+    // by its angle about its centre, four corners clockwise from the top left
+    // (canvas twips).
+    QPolygonF outline(const QRectF& pageBox, int angle) const;
     // The centre of handle i (canvas twips) for a box in page twips turned by `angle` degrees.
     QPointF centre(const QRectF& pageBox, int angle, int handle) const;
     // The square of handle i, in canvas twips.

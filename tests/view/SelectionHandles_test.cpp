@@ -34,6 +34,10 @@ TEST(SelectionHandles, HandlesTurnWithTheRecord)
     EXPECT_NEAR(topLeft.y(), -500, 1e-6);
     EXPECT_EQ(handles.handleAt(box, 90, {1500, -500}), 0);
     EXPECT_EQ(handles.handleAt(box, 90, {0, 0}), -1);
+    const QPolygonF outline = handles.outline(box, 90); // upright now: 1000 wide, 2000 high
+    EXPECT_NEAR(outline.boundingRect().width(), 1000, 1e-6);
+    EXPECT_NEAR(outline.boundingRect().height(), 2000, 1e-6);
+    EXPECT_EQ(handles.outline(box, 0), QPolygonF(QList<QPointF>{{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}}));
     const QPointF rotation = handles.centre(box, 90, SelectionHandles::kRotation);
     EXPECT_NEAR(rotation.x(), 1000 + 500 + 3 * 8 * 15, 1e-6); // beside the turned top edge
     EXPECT_NEAR(rotation.y(), 500, 1e-6);
