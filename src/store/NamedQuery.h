@@ -9,7 +9,9 @@ namespace kantorel {
 enum class Query {
     MemAll,              // every record
     MemTop1,             // a cheap cursor used only to append records
+    MemForAppend,        // no rows, every column: appending many records without reading any
     MemByKey,            // bh = ?1
+    MemPlaceByKey,       // bh = ?1: only the layer, page, box, note flag, kind and angle (no text, no cache)
     MemByPage,           // p = ?1, in ascending y (drawing order)
     MemOrderByY,         // all records in ascending y (text score order)
     MemOrderByPageDesc,  // the highest page first (page count)
@@ -21,6 +23,8 @@ enum class Query {
     MemNotes,            // note records
     MemNotesOnPage,      // note records of page ?1, in ascending y
     MemCentreInBox,      // records of page ?5 whose centre lies in x ?1..?2, y ?3..?4
+    MemCentreInBoxByY,   // the same, in ascending y (box selection)
+    MemCentreInBoxAnyPage, // records of every page whose centre lies in x ?1..?2, y ?3..?4, ascending y
     HeaderAll,
     TractAll,
     TractOrderByT,
@@ -42,6 +46,9 @@ enum class Statement {
     DeletePageNumbers,    // delete every page-number record
     ClearPageNumberCaches,// draw = '' in the page-number records of page ?1
     DeleteTitles,         // delete every title record (bak contains "BT")
+    ClearPicturesWithin,  // draw = '' in records of page ?1 with ?2 < y < ?3 whose cache begins "DI"
+    ClearNoteAbove,       // draw = '' in the nearest note record (t = 1) of page ?1 above y ?2
+    ClearLyricsBelow,     // draw = '' in lyric records (t = 2) of page ?1 below y ?2, up to the next note record
 };
 
 struct QueryDef {

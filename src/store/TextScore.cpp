@@ -86,20 +86,49 @@ QString DBToTXT(TableCursor& c)
         }
     }
     if (c.query(Query::MemOrderByY)) {
-        for (; !c.eof(); c.moveNext()) {
-            for (const Key& k : kRecordKeys) {
-                const QString column = QString::fromUtf8(k.column);
-                const QVariant v = c.field(column);
-                QString text;
-                if (column == QLatin1String("note"))
-                    text = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-                else
-                    text = valueText(v, findColumn(Table::Mem, column)->type);
-                appendItem(out, k.name, text);
-            }
-        }
+        for (; !c.eof(); c.moveNext())
+            out += recordItems(c);
     }
     return out;
+}
+
+QString recordItems(const TableCursor& c, bool skipEmpty)
+{
+    QString out;
+    for (const Key& k : kRecordKeys) {
+        const QString column = QString::fromUtf8(k.column);
+        const QVariant v = c.field(column);
+        const bool closing = column == QLatin1String("datap");
+        if (skipEmpty && !closing && (v.isNull() || v.toString().isEmpty()))
+            continue;
+        QString text;
+        if (column == QLatin1String("note"))
+            text = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else
+            text = valueText(v, findColumn(Table::Mem, column)->type);
+        appendItem(out, k.name, text);
+    }
+    return out;
+}
+
+void forEachItem(const QString& text, const std::function<bool(const QString& key, const QString& value)>& item)
+{
+    QString pending;
+    const qsizetype n = text.size();
+    qsizetype keyStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        // Every character up to "(" belongs to the key, line breaks included.
+        const qsizetype open = text.indexOf(QLatin1Char('('), i);
+        if (open < 0)
+            return;
+        pending = text.mid(keyStart, open - keyStart);
+        const qsizetype end = text.indexOf(QLatin1String(")="), open + 1);
+        const QString value = text.mid(open + 1, end < 0 ? -1 : end - open - 1);
+        if (!item(pending, value) || end < 0)
+            return;
+        i = end + 1;
+        keyStart = end + 2;
+    }
 }
 
 TextScoreResult TXTToDB(TableCursor& c, const QString& text, bool templateMode, int currentPage)
@@ -116,20 +145,7 @@ TextScoreResult TXTToDB(TableCursor& c, const QString& text, bool templateMode, 
     QHash<QString, QVariant> values;
     QHash<QString, QString> headerText;
     bool noteSeen = false;
-    QString pending;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch != QLatin1Char('(')) {
-            pending += ch;
-            continue;
-        }
-        const qsizetype end = text.indexOf(QLatin1String(")="), i + 1);
-        const QString value = text.mid(i + 1, end < 0 ? -1 : end - i - 1);
-        const QString key = pending;
-        pending.clear();
-        i = end < 0 ? n : end + 1;
-
+    forEachItem(text, [&](const QString& key, const QString& value) {
         bool known = false;
         for (const Key& k : kHeaderKeys)
             if (key == QLatin1String(k.name)) {
@@ -140,16 +156,16 @@ TextScoreResult TXTToDB(TableCursor& c, const QString& text, bool templateMode, 
             if (key == QLatin1String(k.name))
                 known = true;
         if (!known)
-            continue;
+            return true;
         values.insert(key, convertValue(key, value));
         if (key == QLatin1String("NOTE"))
             noteSeen = true;
         if (key != QLatin1String("DATAP"))
-            continue;
+            return true;
 
         const int page = values.value(QStringLiteral("P")).toInt();
         if (templateMode && page <= 0)
-            continue;
+            return true;
         c.addNew();
         for (const Key& k : kRecordKeys) {
             const QString name = QString::fromUtf8(k.name);
@@ -163,7 +179,8 @@ TextScoreResult TXTToDB(TableCursor& c, const QString& text, bool templateMode, 
         c.setField(u"draw", QString());
         if (c.update())
             ++result.recordsAdded;
-    }
+        return true;
+    });
 
     if (!templateMode) {
         if (c.query(Query::HeaderAll) && !c.eof()) {

@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <functional>
+
 namespace kantorel {
 
 class TableCursor;
@@ -10,6 +12,17 @@ class TableCursor;
 // nine header items, then sixteen items per record in ascending y, "DATAP"
 // closing each record. Record keys and drawing caches are not written.
 QString DBToTXT(TableCursor& c);
+
+// The sixteen items of the record the cursor stands on, "X" to "DATAP". With
+// skipEmpty, columns that are Null or empty are left out, except "DATAP", which
+// always closes the record (the record clipboard's form).
+QString recordItems(const TableCursor& c, bool skipEmpty = false);
+
+// Walks a run of items KEY(value)=: every character that is not "(" joins the
+// pending key; at "(" the value runs to the next ")=" (or the end of the text),
+// and `item` gets the key and the value; it returns false to stop the walk.
+// Linear in the length of the text.
+void forEachItem(const QString& text, const std::function<bool(const QString& key, const QString& value)>& item);
 
 struct TextScoreResult {
     Status status;
