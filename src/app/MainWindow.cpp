@@ -41,6 +41,10 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_editor = std::make_unique<RecordEditor>(*m_session, *m_ui, tr);
     m_session->setLoaded([this] { refresh(); });
     m_session->setSettleEdit([this] { return settleEdit(); });
+    m_notify = commands::Notifier(*m_ui, tr);
+    m_editor->setEmptyCaches([this](int layer, double top, qint64 key) {
+        commands::EditNeedChg(m_session->cursor(), layer, top, key);
+    });
     m_editor->setSnapshot([this] { return snapshot(); });
     // A stored editor whose text was emptied deletes the record it held.
     m_editor->setDeleteSelection([this] { deleteSelection(); });
@@ -457,7 +461,7 @@ void MainWindow::refresh()
 {
     m_editor->cancel();
     m_pageView->editor()->hideAll();
-    m_selection.clear();
+    m_sel.clear();
     refreshTabs();
     refreshPages();
     refreshPage();
@@ -504,11 +508,9 @@ void MainWindow::refreshPage()
 void MainWindow::refreshMarks()
 {
     QList<QRectF> boxes;
-    for (qint64 key : m_selection) {
-        const QRectF b = selectionBox(key);
-        if (!b.isNull())
-            boxes.append(b.translated(m_dragOffset));
-    }
+    for (const commands::SelectedRecord& r : m_sel.entries())
+        if (r.page == m_session->currentPage())
+            boxes.append(r.box().normalized());
     m_pageView->setSelectionMarks(boxes);
 }
 

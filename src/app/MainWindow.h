@@ -2,6 +2,9 @@
 
 #include "app/QtUiPort.h"
 #include "app/window/ActionTable.h"
+#include "commands/RecordClipboard.h"
+#include "commands/RecordEdits.h"
+#include "commands/Selection.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
@@ -49,7 +52,8 @@ public:
     RecordEditor& editorModel() { return *m_editor; }
     PageView& pageView() { return *m_pageView; }
     QAction* action(const QString& id) const { return m_actions.value(id); }
-    const QList<qint64>& selection() const { return m_selection; }
+    QList<qint64> selection() const { return m_sel.keys(); }
+    const commands::RecordClipboard& recordClipboard() const { return m_recordClipboard; }
     Tool tool() const { return m_tool; }
     void setTool(Tool t);
     void selectLayer(int layer);
@@ -125,7 +129,8 @@ private:
     void showRecordMenu(QPoint global);
     QRectF selectionBox(qint64 key) const;
     void selectInBand(const QRectF& band, Qt::KeyboardModifiers modifiers);
-    void moveSelection(QPointF offset);
+    void commitSelection();
+    void afterRecordsChanged();
     void selectRecordInList(qint64 key);
 
     ProgramFolder m_folder;
@@ -160,13 +165,14 @@ private:
     Tool m_tool = Tool::Select;
     view::NoteEntryState m_entry;
     int m_layer = 1;
-    QList<qint64> m_selection;
-    QString m_clipboard;          // the record clipboard, for the whole run
+    commands::Selection m_sel;
+    commands::RecordClipboard m_recordClipboard; // for the whole run
+    commands::Notifier m_notify;
     // Dragging on the canvas.
     QPointF m_pressed;
-    bool m_dragging = false;
+    QPointF m_pressedCanvas;      // canvas twips (page twips × zoom), for the handles
     bool m_pressedOnSelection = false;
-    QPointF m_dragOffset;
+    int m_handle = -1;            // the handle pressed: 0 to 7 sizes, 8 turns
     // Each open document keeps its own zoom and scroll position, by working copy.
     struct ViewPlace { double zoom = 1; QPoint scroll; };
     QHash<QString, ViewPlace> m_places;

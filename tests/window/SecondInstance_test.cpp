@@ -7,9 +7,26 @@
 
 namespace kantorel::test {
 
+namespace {
+
+// The running editor is found by the user's home: each test gets a home of
+// its own, so that tests running side by side do not answer each other.
+class OwnHome {
+public:
+    OwnHome() : m_old(qgetenv("HOME")) { qputenv("HOME", m_dir.path().toUtf8()); }
+    ~OwnHome() { qputenv("HOME", m_old); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
+
+} // namespace
+
 // The test plays the running editor; the real program is started a second time.
 TEST_F(WindowTest, ASecondStartHandsItsDocumentToTheRunningWindowAndEnds)
 {
+    OwnHome home;
     SingleInstance running;
     ASSERT_TRUE(running.listen());
     QObject::connect(&running, &SingleInstance::received, window.get(), &MainWindow::handOver);
@@ -35,6 +52,7 @@ TEST_F(WindowTest, ASecondStartHandsItsDocumentToTheRunningWindowAndEnds)
 
 TEST_F(WindowTest, ASecondStartWithoutADocumentOpensNothing)
 {
+    OwnHome home;
     SingleInstance running;
     ASSERT_TRUE(running.listen());
     QObject::connect(&running, &SingleInstance::received, window.get(), &MainWindow::handOver);

@@ -7,6 +7,7 @@
 #include "store/Record.h"
 #include "store/TableCursor.h"
 #include "view/HitTest.h"
+#include "view/SelectionHandles.h"
 #include "view/TextMeasure.h"
 
 #include <QAction>
@@ -28,20 +29,46 @@ QRectF MainWindow::selectionBox(qint64 key) const
 void MainWindow::canvasPressed(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     m_pressed = twips;
-    m_dragging = false;
-    m_dragOffset = {};
+    m_pressedCanvas = twips * m_pageView->zoom();
     m_pressedOnSelection = false;
-    if (button != Qt::LeftButton)
+    m_handle = -1;
+    if (button != Qt::LeftButton || m_sel.isEmpty())
         return;
-    for (qint64 key : m_selection)
-        if (selectionBox(key).contains(twips))
-            m_pressedOnSelection = true;
+    // A handle of the one selected record sizes or turns it; a press inside a
+    // selected record moves the selection.
+    if (m_tool == Tool::Select) {
+        if (const auto first = m_sel.first()) {
+            const SelectionHandles handles(m_pageView->zoom(), twipsPerPixelX(), twipsPerPixelY());
+            m_handle = handles.handleAt(first->box(), first->angle, m_pressedCanvas);
+            if (m_handle >= 0 && m_handle < SelectionHandles::kRotation && m_sel.count() != 1)
+                m_handle = -1;
+        }
+    }
+    m_pressedOnSelection = m_sel.indexAt(twips) >= 0;
+    if (m_handle >= 0 || m_pressedOnSelection)
+        m_sel.beginDrag();
 }
 
 void MainWindow::canvasMoved(QPointF twips, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
-    if (!(buttons & (Qt::LeftButton | Qt::MiddleButton)))
+    if (!(buttons & (Qt::LeftButton | Qt::MiddleButton))) {
+        // Hovering over a handle shows what dragging it would do.
+        if (m_tool == Tool::Select && !m_sel.isEmpty()) {
+            const auto first = m_sel.first();
+            const SelectionHandles handles(m_pageView->zoom(), twipsPerPixelX(), twipsPerPixelY());
+            const int h = handles.handleAt(first->box(), first->angle, twips * m_pageView->zoom());
+            static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                                     Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                     Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+            if (h >= 0 && h < 8)
+                m_pageView->canvas()->setCursor(shapes[h]);
+            else if (h == SelectionHandles::kRotation)
+                m_pageView->canvas()->setCursor(Qt::CrossCursor);
+            else
+                m_pageView->canvas()->setCursor(Qt::ArrowCursor);
+        }
         return;
+    }
     const QPointF delta = twips - m_pressed;
     if ((buttons & Qt::MiddleButton) || m_tool == Tool::Hand) {
         // Dragging the work area moves the page under the pointer.
@@ -52,10 +79,17 @@ void MainWindow::canvasMoved(QPointF twips, Qt::MouseButtons buttons, Qt::Keyboa
         v->setValue(v->value() - int(delta.y() * px));
         return;
     }
-    if (m_tool == Tool::Select && m_pressedOnSelection) {
-        m_dragging = true;
-        // Shift moves only up and down, Ctrl only across.
-        m_dragOffset = QPointF((modifiers & Qt::ShiftModifier) ? 0 : delta.x(), (modifiers & Qt::ControlModifier) ? 0 : delta.y());
+    if (m_tool == Tool::Select && m_sel.dragging()) {
+        if (m_handle == SelectionHandles::kRotation) {
+            const auto first = m_sel.first();
+            const double z = m_pageView->zoom();
+            m_sel.rotateBy(commands::dragAngle(first->centre() * z, m_pressedCanvas, twips * z));
+        } else if (m_handle >= 0) {
+            m_sel.resize(m_handle, delta);
+        } else {
+            // Shift moves only up and down, Ctrl only across.
+            m_sel.moveBy(delta, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier);
+        }
         refreshMarks();
     } else if (m_tool == Tool::Band) {
         m_pageView->setBand(QRectF(m_pressed, twips).normalized());
@@ -79,11 +113,8 @@ void MainWindow::canvasReleased(QPointF twips, Qt::MouseButton button, Qt::Keybo
         break;
     }
     case Tool::Input: {
-        bool onSelected = false;
-        for (qint64 key : m_selection)
-            onSelected = onSelected || selectionBox(key).contains(twips);
-        if (onSelected && m_selection.size() == 1) {
-            openEditorOn(m_selection.first());
+        if (m_sel.count() == 1 && m_sel.indexAt(twips) >= 0) {
+            openEditorOn(m_sel.keys().first());
             break;
         }
         if (!settleEdit())
@@ -92,12 +123,13 @@ void MainWindow::canvasReleased(QPointF twips, Qt::MouseButton button, Qt::Keybo
         break;
     }
     case Tool::Select:
-        if (m_dragging) {
-            const QPointF offset = m_dragOffset;
-            m_dragOffset = {};
-            m_dragging = false;
-            moveSelection(offset);
-            break;
+        if (m_sel.dragging()) {
+            const bool moved = !m_sel.changedEntries().isEmpty();
+            if (moved) {
+                commitSelection();
+                break;
+            }
+            m_sel.cancelDrag();
         }
         if (!m_pressedOnSelection || (modifiers & Qt::ControlModifier)) {
             if (!settleEdit())
@@ -120,15 +152,15 @@ void MainWindow::readcurrecord(QPointF twips, Qt::KeyboardModifiers modifiers, b
         if (hit->t != m_layer)
             selectLayer(hit->t);
         if (shift == 0)
-            m_selection.clear();
-        if (!m_selection.contains(hit->bh))
-            m_selection.append(hit->bh);
+            m_sel.clear();
+        if (!m_sel.contains(hit->bh))
+            m_sel.toggle(*hit);
         selectRecordInList(hit->bh);
         refreshMarks();
         refreshActions();
         return;
     }
-    m_selection.clear();
+    m_sel.clear();
     refreshMarks();
     if (openEmptyEditor && m_tool == Tool::Input) {
         // Note and lyric lines take the page's line width, centred on the page;
@@ -206,7 +238,7 @@ void MainWindow::storeEditor()
     m_editor->setText(w->toPlainText(), w->cursorPosition());
     m_editor->store();
     w->hideAll();
-    m_selection.clear();
+    m_sel.clear();
     refreshPage();
     refreshRecords();
     refreshActions();
@@ -225,21 +257,18 @@ void MainWindow::canvasKey(int key, Qt::KeyboardModifiers modifiers, bool releas
 {
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (!release) {
-        if (arrow && !m_selection.isEmpty()) {
+        if (arrow && !m_sel.isEmpty()) {
             // Each press moves the selection by ten page twips, whatever the zoom.
-            const QPointF step(key == Qt::Key_Left ? -10 : key == Qt::Key_Right ? 10 : 0,
-                               key == Qt::Key_Up ? -10 : key == Qt::Key_Down ? 10 : 0);
-            m_dragOffset += step;
+            m_sel.nudge(key == Qt::Key_Left ? -10 : key == Qt::Key_Right ? 10 : 0,
+                        key == Qt::Key_Up ? -10 : key == Qt::Key_Down ? 10 : 0);
             refreshMarks();
         }
         return;
     }
     if (key == Qt::Key_Delete && !m_editor->isVisible()) {
         deleteSelection();
-    } else if (arrow && !m_selection.isEmpty() && !m_dragOffset.isNull()) {
-        const QPointF offset = m_dragOffset;
-        m_dragOffset = {};
-        moveSelection(offset);
+    } else if (arrow && !m_sel.changedEntries().isEmpty()) {
+        commitSelection();
     }
 }
 
@@ -251,10 +280,10 @@ void MainWindow::showRecordMenu(QPoint global)
         menu.addAction(m_actions.value(QString::fromLatin1(id)));
     QAction* edit = menu.addAction(text(QStringLiteral("Edit")));
     edit->setObjectName(QStringLiteral("actEdit"));
-    edit->setEnabled(m_selection.size() == 1);
+    edit->setEnabled(m_sel.count() == 1);
     connect(edit, &QAction::triggered, this, [this] {
-        if (m_selection.size() == 1)
-            openEditorOn(m_selection.first());
+        if (m_sel.count() == 1)
+            openEditorOn(m_sel.keys().first());
     });
     menu.exec(global);
 }

@@ -255,12 +255,12 @@ void MainWindow::refreshActions()
 {
     const bool open = m_session->cursor().isBound();
     const bool editing = m_editor->isVisible();
-    const bool selected = !m_selection.isEmpty();
+    const bool selected = !m_sel.isEmpty();
     const ViewState& vs = m_session->viewState();
     m_actions.value(QStringLiteral("actUndo"))->setEnabled(open && (vs.undoEnabled || (editing && m_editor->differsFromRemembered())));
     m_actions.value(QStringLiteral("actRedo"))->setEnabled(open && vs.redoEnabled);
     m_actions.value(QStringLiteral("actCopy"))->setEnabled(selected || editing);
-    m_actions.value(QStringLiteral("actPaste"))->setEnabled(!m_clipboard.isEmpty() || editing);
+    m_actions.value(QStringLiteral("actPaste"))->setEnabled(!m_recordClipboard.isEmpty() || editing);
     m_actions.value(QStringLiteral("actDelete"))->setEnabled(selected || editing);
     for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
                            "actSameWidth", "actSameHeight", "actEqualSpacing"})

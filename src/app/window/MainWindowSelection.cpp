@@ -5,6 +5,7 @@
 #include "app/editor/EditorWidget.h"
 #include "store/PageCommands.h"
 #include "store/Pages.h"
+#include "commands/AlignCommands.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
@@ -53,7 +54,7 @@ void MainWindow::goToPage(int page)
     kantorel::goToPage(*m_session, page);
     m_editor->cancel();
     m_pageView->editor()->hideAll();
-    m_selection.clear();
+    m_sel.clear();
     refreshPage();
     refreshRecords();
     refreshActions();
@@ -70,11 +71,96 @@ void MainWindow::selectRecordInList(qint64 key)
     }
 }
 
-void MainWindow::deleteSelection() {}
-void MainWindow::selectAll() {}
-void MainWindow::copySelection() {}
-void MainWindow::paste() {}
-void MainWindow::align(const QString&) {}
+void MainWindow::afterRecordsChanged()
+{
+    refreshPage();
+    refreshRecords();
+    refreshActions();
+}
+
+void MainWindow::deleteSelection()
+{
+    if (m_sel.isEmpty())
+        return;
+    commands::delrecord(m_session->cursor(), m_sel, [this] { return snapshot(); }, m_notify);
+    m_editor->cancel();
+    m_pageView->editor()->hideAll();
+    afterRecordsChanged();
+}
+
+void MainWindow::selectAll()
+{
+    if (!settleEdit())
+        return;
+    commands::LayerChoice all;
+    commands::selectAll(m_session->cursor(), m_sel, m_session->currentPage(), all, m_pageView->options().layerShown);
+    refreshMarks();
+    refreshActions();
+}
+
+void MainWindow::copySelection()
+{
+    if (m_sel.isEmpty())
+        return;
+    m_recordClipboard.copy(m_session->cursor(), m_sel);
+    refreshActions();
+}
+
+void MainWindow::paste()
+{
+    if (m_recordClipboard.isEmpty() || !settleEdit())
+        return;
+    m_recordClipboard.paste(m_session->cursor(), m_sel, m_session->currentPage(), [this] { return snapshot(); }, m_notify);
+    afterRecordsChanged();
+}
+
+void MainWindow::align(const QString& command)
+{
+    if (!settleEdit())
+        return;
+    static const QHash<QString, commands::AlignCommand> commandsById = {
+        {QStringLiteral("actAlignLeft"), commands::AlignCommand::Left},
+        {QStringLiteral("actAlignCentre"), commands::AlignCommand::Center},
+        {QStringLiteral("actAlignRight"), commands::AlignCommand::Right},
+        {QStringLiteral("actAlignTop"), commands::AlignCommand::Top},
+        {QStringLiteral("actAlignBottom"), commands::AlignCommand::Bottom},
+        {QStringLiteral("actSameWidth"), commands::AlignCommand::WidthSame},
+        {QStringLiteral("actSameHeight"), commands::AlignCommand::HeightSame},
+        {QStringLiteral("actEqualSpacing"), commands::AlignCommand::DistanceSame}};
+    const commands::AlignCommand c = commandsById.value(command, commands::AlignCommand::Left);
+    const auto snap = [this] { return snapshot(); };
+    if (c == commands::AlignCommand::DistanceSame) {
+        const auto text = m_ui->askText(this->text(QStringLiteral("Msg_InputDistance")), this->text(QStringLiteral("Msg_Tips")),
+                                        QStringLiteral("1000"));
+        if (!text)
+            return;
+        const std::optional<int> distance = commands::parseDistance(*text);
+        if (!distance) {
+            m_notify.box(QStringLiteral("Err_InputInvalid"));
+            return;
+        }
+        commands::distanceSame(m_session->cursor(), m_sel, *distance, snap);
+    } else {
+        commands::alignSelection(m_session->cursor(), m_sel, c, snap, m_notify);
+    }
+    afterRecordsChanged();
+}
+
+void MainWindow::selectInBand(const QRectF& band, Qt::KeyboardModifiers)
+{
+    const double z = m_pageView->zoom();
+    const QRectF canvasTwips(band.topLeft() * z, band.size() * z);
+    commands::getselect(m_session->cursor(), m_sel, canvasTwips, z, m_session->currentPage());
+    refreshMarks();
+    refreshActions();
+}
+
+void MainWindow::commitSelection()
+{
+    commands::commitBoxes(m_session->cursor(), m_sel, [this] { return snapshot(); });
+    afterRecordsChanged();
+}
+
 void MainWindow::pageCommand(PageCommand command)
 {
     if (!settleEdit())
@@ -90,13 +176,9 @@ void MainWindow::pageCommand(PageCommand command)
         return;
     m_editor->cancel();
     m_pageView->editor()->hideAll();
-    m_selection.clear();
+    m_sel.clear();
     refreshPages();
-    refreshPage();
-    refreshRecords();
-    refreshActions();
+    afterRecordsChanged();
 }
-void MainWindow::selectInBand(const QRectF&, Qt::KeyboardModifiers) {}
-void MainWindow::moveSelection(QPointF) {}
 
 } // namespace kantorel
