@@ -3,6 +3,7 @@
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
 #include "app/window/LineToolStrip.h"
+#include "services/LanguageSwitch.h"
 #include "store/Pages.h"
 
 #include <QAction>
@@ -181,19 +182,18 @@ void MainWindow::buildMenus()
             }
         }
     }
-    // The Language menu lists the languages of the program's `lang` folder.
+    // The Language menu lists the languages of the program's `lang` folder,
+    // each under its own name, so it can be found whatever language is shown.
     QMenu* langMenu = m_menus.value(MenuId::Language);
-    for (const QString& code : {QStringLiteral("zh_CN"), QStringLiteral("en")}) {
-        QAction* a = langMenu->addAction(code == QLatin1String("en") ? QStringLiteral("English") : QStringLiteral("简体中文"));
+    for (const LanguageFolders::Choice& choice : LanguageSwitch::available(m_folder)) {
+        const QString code = choice.folderName;
+        const QString name = code == QLatin1String("en")      ? QStringLiteral("English")
+                             : code == QLatin1String("zh_CN") ? QStringLiteral("简体中文")
+                                                              : code;
+        QAction* a = langMenu->addAction(name);
         a->setObjectName(QStringLiteral("actLanguage_%1").arg(code));
-        connect(a, &QAction::triggered, this, [this, code] {
-            const QString file = m_folder.languagesFolder() + QLatin1Char('/') + code + QStringLiteral("/language.ini");
-            if (m_language.load(file)) {
-                QFile::remove(m_folder.languageFile());
-                QFile::copy(file, m_folder.languageFile());
-                retranslate();
-            }
-        });
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, code] { switchLanguage(code); });
         m_languageActions.append(a);
     }
 }
@@ -409,6 +409,9 @@ void MainWindow::retranslate()
     m_nextGroup->setToolTip(text(QStringLiteral("Tip_Next")));
     m_views->setTabText(0, text(QStringLiteral("Cap_PageNum")).remove(QStringLiteral("[VAL]")).trimmed());
     m_views->setTabText(1, text(QStringLiteral("RecordList")));
+    const QString current = LanguageSwitch::current(m_folder);
+    for (QAction* a : m_languageActions)
+        a->setChecked(a->objectName() == QStringLiteral("actLanguage_") + current);
     m_records->setHeaderLabels({QStringLiteral("bh"), text(QStringLiteral("Layer")), text(QStringLiteral("Kind")),
                                 QStringLiteral("x, y, w, h"), text(QStringLiteral("Font")), text(QStringLiteral("Text"))});
     m_pageView->editor()->okButton()->setToolTip(text(QStringLiteral("Tip_EditorStore")));

@@ -42,7 +42,7 @@ class LineToolStrip;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    enum class Tool { Select, Band, Input, Hand };
+    enum class Tool { Select, Band, Input, Hand, Zoom };
 
     // `ui` answers the program's questions; the window's own Qt dialogs when null.
     MainWindow(const ProgramFolder& folder, Language& language, UiPort* ui = nullptr, QWidget* parent = nullptr);
@@ -66,6 +66,10 @@ public:
     void handOver(const QString& text);
     // Re-reads every caption, menu and tooltip from the language.
     void retranslate();
+    // The start dialog, at the first activation and from "RecentDocs...".
+    void showStartDialog();
+    // Switches the interface to the language of a folder of `lang`.
+    bool switchLanguage(const QString& folderName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -271,6 +271,15 @@ void PageView::zoomToFit()
     setScrollPosition(QPoint(0, 0));
 }
 
+void PageView::zoomAt(QPointF twips, bool in)
+{
+    const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
+    const zoom::Step s = in ? zoom::zoomIn(m_zoom, canvas) : zoom::zoomOut(m_zoom, canvas);
+    if (!s.changed)
+        return warn(s.messageKey);
+    applyZoom(s.zoom, QPointF(twips.x() * m_zoom / m_piczoom.twipsPerPixelX(), twips.y() * m_zoom / m_piczoom.twipsPerPixelY()));
+}
+
 void PageView::setZoom(double zoom)
 {
     if (zoom != m_zoom)

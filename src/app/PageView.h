@@ -56,6 +56,8 @@ public Q_SLOTS:
     void actualSize();
     void zoomToFit();
     void setZoom(double zoom);
+    // Zooms in or out keeping the page point (twips) under the pointer.
+    void zoomAt(QPointF twips, bool in);
 
 Q_SIGNALS:
     void mousePressed(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
+#include "app/QtUiPort.h"
 #include "app/SingleInstance.h"
+#include "services/LanguageSwitch.h"
+#include "services/ShortcutKeyEditor.h"
 
 #include "notation/FontList.h"
 #include "services/Language.h"
@@ -30,6 +33,7 @@ int main(int argc, char** argv)
         commandLine = QFileInfo(commandLine).absoluteFilePath();
 
     Language language;
+    QtUiPort startUi;
     ShortcutKeys keys;
     SingleInstance instance;
     std::unique_ptr<MainWindow> window;
@@ -41,10 +45,11 @@ int main(int argc, char** argv)
          [&]() -> std::optional<StageFailure> {
              if (!folder.prepare())
                  return StageFailure{QStringLiteral("cannot create %1").arg(folder.dataDir()), 75};
-             // Without a language file the shipped default language is taken.
-             if (!QFileInfo::exists(folder.languageFile()))
-                 QFile::copy(folder.languagesFolder() + QStringLiteral("/zh_CN/language.ini"), folder.languageFile());
-             language.load(folder.languageFile());
+             // At the first start (no language file, or an empty one) the user
+             // chooses the language; a failed choice takes the shipped default.
+             startUi.setTranslate([&](const QString& key) { return language.lookup(key); });
+             LanguageSwitch::prepare(folder, &startUi, language);
+             installQtTranslation(LanguageSwitch::current(folder));
              return std::nullopt;
          }},
         {StartupStage::WorkFolder,
@@ -67,7 +72,8 @@ int main(int argc, char** argv)
          [&]() -> std::optional<StageFailure> {
              if (handedOver)
                  return std::nullopt;
-             keys.load(folder.shortcutFile());
+             // A damaged shortcut file gives the defaults and says so once.
+             loadShortcutKeys(keys, folder.shortcutFile(), startUi, [&](const QString& key) { return language.lookup(key); });
              window = std::make_unique<MainWindow>(folder, language);
              return std::nullopt;
          }},
@@ -93,6 +99,9 @@ int main(int argc, char** argv)
 
     QObject::connect(&instance, &SingleInstance::received, window.get(), &MainWindow::handOver);
     window->show();
+    // The start dialog greets a start without a document.
+    if (args.isEmpty() && qEnvironmentVariableIsEmpty("KANTOREL_SCREENSHOT"))
+        QTimer::singleShot(0, window.get(), [&] { window->showStartDialog(); });
     // For documentation and checks: grab the window once it has settled, then end.
     const QString shot = qEnvironmentVariable("KANTOREL_SCREENSHOT");
     if (!shot.isEmpty()) {

@@ -32,6 +32,7 @@ std::vector<ActionDef> makeTable()
         later("actPrint", M::File, "Print...", QKeySequence(Qt::CTRL | Qt::Key_P)),
         later("actPreview", M::File, "Preview..."),
         act("actProperties", M::File, "Properties...", {}, "Tip_Pro"),
+        act("actRecentDocs", M::File, "RecentDocs..."),
         sep(M::File),
         act("actCloseCurrent", M::File, "CloseCurDoc", {}, "Tip_CloseCurDoc"),
         act("actCloseAll", M::File, "CloseAllDoc"),
@@ -64,7 +65,7 @@ std::vector<ActionDef> makeTable()
         act("actPageBefore", M::Edit, "Tip_AddPage2", {}, "Tip_AddPage2"),
         act("actPageDelete", M::Edit, "Tip_DelPage", {}, "Tip_DelPage"),
         act("actPageNumbers", M::Edit, "InsertPageNumber..."),
-        later("actLineSettings", M::Edit, "LineSettings..."),
+        act("actLineSettings", M::Edit, "LineSettings..."),
 
         later("actSymbols", M::Insert, "SplSymbol(&U)"),
         later("actFontSymbols", M::Insert, "FontSplSymbol(&U)..."),
@@ -103,6 +104,7 @@ std::vector<ActionDef> makeTable()
         act("actToolBand", M::View, "Tip_FreeSel", {}, "", true),
         act("actToolInput", M::View, "Tip_InputEdit", {}, "", true),
         act("actToolHand", M::View, "Tip_PaperMove", {}, "", true),
+        act("actToolZoom", M::View, "Tip_Zoom", {}, "", true),
 
         later("actPlayAll", M::Play, "PlayAll(&P)"),
         later("actPlaySelection", M::Play, "PlaySel(&E)"),

@@ -139,6 +139,11 @@ void MainWindow::canvasReleased(QPointF twips, Qt::MouseButton button, Qt::Keybo
         break;
     case Tool::Hand:
         break;
+    case Tool::Zoom: {
+        // The zoom tool zooms in at the click; with Ctrl held it zooms out.
+        m_pageView->zoomAt(twips, !(modifiers & Qt::ControlModifier));
+        break;
+    }
     }
 }
 

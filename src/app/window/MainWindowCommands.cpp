@@ -6,6 +6,9 @@
 #include "app/editor/EditorWidget.h"
 #include "app/window/LineToolStrip.h"
 #include "store/DocumentSettings.h"
+#include "commands/SettingsCommands.h"
+#include "commands/StartCommands.h"
+#include "services/LanguageSwitch.h"
 #include "store/PageSetup.h"
 #include "store/Pages.h"
 #include "store/UndoHistory.h"
@@ -47,6 +50,27 @@ void MainWindow::connectActions()
             return;
         runHistory(*m_session, *m_ui);
         refresh();
+    });
+    on("actRecentDocs", [this] { showStartDialog(); });
+    const auto settingsDialog = [this](SettingsDialogKind kind) {
+        if (!settleEdit())
+            return;
+        SettingsCommandHooks hooks{[this] { snapshot(); }, text(QStringLiteral("SysFont")),
+                                   [this](const QString& key) { return text(key); }};
+        if (runSettingsDialog(*m_session, *m_ui, kind, hooks))
+            refreshPage();
+        refreshActions();
+    };
+    on("actNotationSettings", [settingsDialog] { settingsDialog(SettingsDialogKind::NotationSpacing); });
+    on("actChordSettings", [settingsDialog] { settingsDialog(SettingsDialogKind::Chord); });
+    on("actBarNumberSettings", [settingsDialog] { settingsDialog(SettingsDialogKind::BarNumbers); });
+    on("actLineSettings", [this] {
+        if (m_sel.isEmpty() || !settleEdit())
+            return;
+        SettingsCommandHooks hooks{[this] { snapshot(); }, text(QStringLiteral("SysFont")),
+                                   [this](const QString& key) { return text(key); }};
+        if (runLineSettingsDialog(*m_session, *m_ui, m_sel.keys(), hooks))
+            afterRecordsChanged();
     });
     on("actPageNumbers", [this] {
         if (settleEdit() && runInsertPageNumbers(*m_session, *m_ui))
@@ -145,6 +169,7 @@ void MainWindow::connectActions()
     });
     on("actToolInput", [this] { setTool(Tool::Input); });
     on("actToolHand", [this] { setTool(Tool::Hand); });
+    on("actToolZoom", [this] { setTool(Tool::Zoom); });
 
     on("actEditorStore", [this] { storeEditor(); });
     on("actEditorCancel", [this] { cancelEditor(); });
@@ -196,13 +221,15 @@ void MainWindow::setTool(Tool t)
     const QHash<Tool, QString> ids = {{Tool::Select, QStringLiteral("actToolSelect")},
                                       {Tool::Band, QStringLiteral("actToolBand")},
                                       {Tool::Input, QStringLiteral("actToolInput")},
-                                      {Tool::Hand, QStringLiteral("actToolHand")}};
+                                      {Tool::Hand, QStringLiteral("actToolHand")},
+                                      {Tool::Zoom, QStringLiteral("actToolZoom")}};
     for (auto it = ids.begin(); it != ids.end(); ++it)
         m_actions.value(it.value())->setChecked(it.key() == t);
     static const QHash<Tool, Qt::CursorShape> pointers = {{Tool::Select, Qt::ArrowCursor},
                                                           {Tool::Band, Qt::CrossCursor},
                                                           {Tool::Input, Qt::IBeamCursor},
-                                                          {Tool::Hand, Qt::OpenHandCursor}};
+                                                          {Tool::Hand, Qt::OpenHandCursor},
+                                                          {Tool::Zoom, Qt::PointingHandCursor}};
     m_pageView->canvas()->setCursor(pointers.value(t));
 }
 
@@ -262,6 +289,7 @@ void MainWindow::refreshActions()
     m_actions.value(QStringLiteral("actCopy"))->setEnabled(selected || editing);
     m_actions.value(QStringLiteral("actPaste"))->setEnabled(!m_recordClipboard.isEmpty() || editing);
     m_actions.value(QStringLiteral("actDelete"))->setEnabled(selected || editing);
+    m_actions.value(QStringLiteral("actLineSettings"))->setEnabled(selected);
     for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
                            "actSameWidth", "actSameHeight", "actEqualSpacing"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(selected);
@@ -285,6 +313,34 @@ void MainWindow::refreshActions()
     QSignalBlocker rb(ruler);
     ruler->setChecked(m_pageView->rulersShown());
     refreshTabs();
+}
+
+void MainWindow::showStartDialog()
+{
+    StartHooks hooks;
+    hooks.openHistory = [this] {
+        runHistory(*m_session, *m_ui);
+        refresh();
+    };
+    const int before = m_session->count();
+    rememberView();
+    const StartChoice choice = runStartDialog(*m_session, *m_ui, m_recent.paths(), isVisible(), hooks);
+    if (choice.kind == StartChoice::Kind::NewDocument && m_session->count() > before && runPageSetup(*m_session, *m_ui))
+        afterPageSetup();
+}
+
+bool MainWindow::switchLanguage(const QString& folderName)
+{
+    QString error;
+    if (!LanguageSwitch::switchTo(m_folder, folderName, m_language, &error)) {
+        m_ui->message(text(QStringLiteral("Err_LanguageNotChanged")) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error),
+                      text(QStringLiteral("Msg_Tips")), UiPort::Icon::Warning);
+        return false;
+    }
+    // Qt's own dialog buttons follow the language too.
+    installQtTranslation(folderName);
+    retranslate();
+    return true;
 }
 
 } // namespace kantorel
