@@ -102,3 +102,17 @@ static void BM_StoreTheEditor(benchmark::State& state)
 BENCHMARK(BM_StoreTheEditor)->Unit(benchmark::kMillisecond);
 
 } // namespace kantorel::bench
+
+namespace kantorel::bench {
+
+// Drawing a 40-record page again when every record replays its display list.
+static void BM_RedrawReplayedPage(benchmark::State& state)
+{
+    WindowBench b;
+    b.open(b.makeDocument(QStringLiteral("r.krm"), 40));
+    for (auto _ : state)
+        b.window->pageView().redraw();
+}
+BENCHMARK(BM_RedrawReplayedPage)->Unit(benchmark::kMillisecond);
+
+} // namespace kantorel::bench

@@ -91,4 +91,20 @@ Status copyFileAtomically(const QString& source, const QString& target)
     return Status::success();
 }
 
+Status copyFileQuickly(const QString& source, const QString& target)
+{
+    // Written beside the target and renamed over it, so a reader never sees half a file.
+    const QString temporary = target + QStringLiteral(".part");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return Status::failure(QStringLiteral("cannot copy %1 to %2").arg(source, temporary));
+    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(target);
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        return Status::failure(QStringLiteral("cannot write %1").arg(target));
+    }
+    return Status::success();
+}
+
 } // namespace kantorel

@@ -13,5 +13,8 @@ Status checkDocumentFile(const QString& path);
 // the target is written, flushed and renamed over it, so that a failure leaves
 // the old target intact.
 Status copyFileAtomically(const QString& source, const QString& target);
+// The same without waiting for the disk: for the work folder's own files (undo
+// snapshots, the working copy), where a crash costs at most the last step.
+Status copyFileQuickly(const QString& source, const QString& target);
 
 } // namespace kantorel

@@ -38,6 +38,16 @@ void DocumentSession::showTr(const QString& captionKey, const QString& textKey, 
     m_ui.messageWindow(m_tr(captionKey), text);
 }
 
+Status DocumentSession::bindWorkingCopy()
+{
+    Status st = m_tempdata.bind(m_workingCopy);
+    // The working copy is the program's scratch file: the user's document is
+    // written only by Save, atomically, so edits need not wait for the disk.
+    if (st)
+        m_tempdata.database().exec("pragma synchronous = off");
+    return st;
+}
+
 bool DocumentSession::isUntitled() const { return m_path.isEmpty(); }
 
 QString DocumentSession::nextWorkingCopy()
@@ -116,7 +126,7 @@ Status DocumentSession::loaddata(const QString& file)
             return Status::failure(QStringLiteral("cannot copy %1 to the work folder").arg(file));
         QFile::setPermissions(m_workingCopy, QFile::ReadOwner | QFile::WriteOwner);
     }
-    Status st = m_tempdata.bind(m_workingCopy);
+    Status st = bindWorkingCopy();
     if (!st)
         return st;
     st = loadSettings(m_tempdata, m_settings);
@@ -199,7 +209,7 @@ bool DocumentSession::writeWorkingCopyTo(const QString& path)
     // The cursor lets go of the working copy so that the file copied is complete.
     m_tempdata.unbind();
     const Status st = copyFileAtomically(m_workingCopy, path);
-    m_tempdata.bind(m_workingCopy);
+    bindWorkingCopy();
     if (!st) {
         showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_SaveFailed"), st.message);
         return false;

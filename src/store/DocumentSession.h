@@ -129,6 +129,7 @@ public:
     bool loadHistoryEntry(const QString& entry);
 
 private:
+    Status bindWorkingCopy();
     bool settle();
     void addDocument(const QString& userPath);
     QString nextWorkingCopy();

@@ -46,8 +46,8 @@ bool DocumentSession::undoSave()
         return false;
     // The store must let go of the working copy so that the copy is complete.
     m_tempdata.unbind();
-    const Status st = copyFileAtomically(m_workingCopy, snapshotPath(m_state.undoPosition));
-    m_tempdata.bind(m_workingCopy);
+    const Status st = copyFileQuickly(m_workingCopy, snapshotPath(m_state.undoPosition));
+    bindWorkingCopy();
     if (st) {
         ++m_state.undoPosition;
         // A new change drops whatever could be redone.
@@ -73,8 +73,8 @@ bool DocumentSession::undo()
     if (m_state.undoPosition == m_state.undoCount) {
         // The newest state is not in a snapshot yet: keep it for Redo.
         m_tempdata.unbind();
-        const Status st = copyFileAtomically(m_workingCopy, snapshotPath(m_state.undoPosition));
-        m_tempdata.bind(m_workingCopy);
+        const Status st = copyFileQuickly(m_workingCopy, snapshotPath(m_state.undoPosition));
+        bindWorkingCopy();
         if (!st) {
             showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_SaveFailed"), st.message);
             return false;
@@ -141,11 +141,11 @@ bool DocumentSession::loadSnapshot(const QString& file)
         return false;
     }
     m_tempdata.unbind();
-    Status st = copyFileAtomically(file, m_workingCopy);
+    Status st = copyFileQuickly(file, m_workingCopy);
     if (st)
         st = loaddata(m_workingCopy);
     else
-        m_tempdata.bind(m_workingCopy);
+        bindWorkingCopy();
     if (!st) {
         showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_UnkownSeriousErr"), st.message);
         return false;
