@@ -55,6 +55,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_entryStatus->setObjectName(QStringLiteral("labStatus"));
     statusBar()->addPermanentWidget(m_entryStatus, 1);
 
+    buildActions();
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(2, 2, 2, 2);
@@ -79,7 +80,6 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_layerFonts[2] = text(QStringLiteral("SysFont"));
     m_layerFonts[3] = text(QStringLiteral("SysFont"));
 
-    buildActions();
     buildMenus();
     buildToolBar();
     buildToolBox();
@@ -365,7 +365,9 @@ void MainWindow::buildTabs(QWidget* parent, QHBoxLayout* layout)
     m_nextGroup->setMaximumWidth(28);
     layout->addWidget(m_nextGroup);
     auto* close = new QToolButton(parent);
+    close->setObjectName(QStringLiteral("btnCloseCurrent"));
     close->setDefaultAction(m_actions.value(QStringLiteral("actCloseCurrent")));
+    layout->addWidget(close);
     layout->addStretch(1);
     connect(m_prevGroup, &QPushButton::clicked, this, [this] {
         if (m_session->previousTabGroup())

@@ -48,6 +48,16 @@ Status DocumentSession::bindWorkingCopy()
     return st;
 }
 
+void DocumentSession::retranslateUntitled(const QString& previousText)
+{
+    const QString now = untitledText();
+    if (previousText == now)
+        return;
+    for (QString& f : m_files)
+        if (f == previousText)
+            f = now;
+}
+
 bool DocumentSession::isUntitled() const { return m_path.isEmpty(); }
 
 QString DocumentSession::nextWorkingCopy()

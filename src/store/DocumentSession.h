@@ -51,6 +51,9 @@ public:
     void handOver(const QString& text, bool windowAvailable);
 
     void switchTo(int index);
+    // The language changed: untitled documents, listed under the untitled text,
+    // take the new text, so they stay untitled (and are never saved under it).
+    void retranslateUntitled(const QString& previousText);
     Status loaddata(const QString& file);
 
     // The open-document list.

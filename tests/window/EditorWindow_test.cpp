@@ -9,13 +9,13 @@ namespace kantorel::test {
 
 namespace {
 
-// The x of every text item of a display list, in drawing order.
+// The x of every text item of a display list (kind, text, x, y, …), in drawing order.
 QList<double> textXs(const QString& draw)
 {
     QList<double> xs;
     for (const QStringList& item : displaylist::items(draw))
         if (item.value(0) == QLatin1String("DT"))
-            xs << displaylist::toNumber(item.value(1));
+            xs << displaylist::toNumber(item.value(2));
     return xs;
 }
 
@@ -35,9 +35,12 @@ protected:
     }
 };
 
-// A lyric line typed under a melody takes its places from the notes above it.
+// With lyrics aligned to the notes (the Options menu), a lyric line typed
+// under a melody takes its places from the notes above it.
 TEST_F(EditorWindow, ALyricLineTypedUnderTheMelodyStandsUnderItsNotes)
 {
+    trigger("actLyricsAutoAlign");
+    ASSERT_TRUE(window->session().settings().lyricsAutoAlign);
     typeRecord(1, QPointF(3000, 4000), {Qt::Key_1, Qt::Key_3, Qt::Key_5, Qt::Key_1});
     ASSERT_EQ(records().size(), 1);
     const Record melody = records()[0];
@@ -53,11 +56,14 @@ TEST_F(EditorWindow, ALyricLineTypedUnderTheMelodyStandsUnderItsNotes)
     const QList<double> wordXs = textXs(lyric.draw);
     ASSERT_EQ(noteXs.size(), 4);
     ASSERT_EQ(wordXs.size(), 4) << lyric.draw.toStdString();
-    // Each word is centred under its note: its left edge lies within a glyph's
-    // width of the digit's, and the words keep the notes' spacing.
+    // Each word is centred under its note (x in page twips): a word's left
+    // edge lies within ten pixels of its digit's, and the words keep the
+    // notes' wide spacing instead of running on as plain text.
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(wordXs[i], noteXs[i], 12) << "word " << i;
-    EXPECT_NEAR(wordXs[3] - wordXs[0], noteXs[3] - noteXs[0], 12);
+        EXPECT_NEAR(wordXs[i], noteXs[i], 150) << "word " << i;
+    EXPECT_NEAR(wordXs[3] - wordXs[0], noteXs[3] - noteXs[0], 150);
+    EXPECT_GT(noteXs[3] - noteXs[0], 3000);
+    saveShot(QStringLiteral("result-page"));
 }
 
 TEST_F(EditorWindow, TypingAtAnyZoomStoresTheRecordWhereItWasTyped)

@@ -332,11 +332,13 @@ void MainWindow::showStartDialog()
 bool MainWindow::switchLanguage(const QString& folderName)
 {
     QString error;
+    const QString untitled = m_session->untitledText();
     if (!LanguageSwitch::switchTo(m_folder, folderName, m_language, &error)) {
         m_ui->message(text(QStringLiteral("Err_LanguageNotChanged")) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error),
                       text(QStringLiteral("Msg_Tips")), UiPort::Icon::Warning);
         return false;
     }
+    m_session->retranslateUntitled(untitled);
     // Qt's own dialog buttons follow the language too.
     installQtTranslation(folderName);
     retranslate();
