@@ -224,10 +224,11 @@ int curves(const QString& draw)
 
 TEST_F(EditingFlow, LineToolsAreDrawnAndPlayed)
 {
-    const QList<Key> quarters = {{Qt::Key_5}, {Qt::Key_5}, {Qt::Key_5}};
+    // F1 and F2 choose quarters and eighths for the notes that follow.
+    const QList<Key> quarters = {{Qt::Key_F1}, {Qt::Key_5}, {Qt::Key_5}, {Qt::Key_5}};
     const QList<Key> eighths = {{Qt::Key_F2}, {Qt::Key_5}, {Qt::Key_6}, {Qt::Key_7}};
-    const QList<Key> triad = {{Qt::Key_1}, {Qt::Key_3}, {Qt::Key_5}};
-    const QList<Key> run = {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}};
+    const QList<Key> triad = {{Qt::Key_F1}, {Qt::Key_1}, {Qt::Key_3}, {Qt::Key_5}};
+    const QList<Key> run = {{Qt::Key_F1}, {Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}};
     auto click = [](int tool) {
         return [tool](EditingFlow*, MainWindow* w) { QTest::mouseClick(toolButton(w, tool), Qt::LeftButton); };
     };
@@ -374,22 +375,31 @@ TEST_F(EditingFlow, DraggingASelectedRecordMovesItByTheDrag)
 
 TEST_F(EditingFlow, CornerHandleSizesAndTheRotationHandleTurns)
 {
-    openAndType(QPointF(3000, 4000), {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}});
+    // A title record.
+    window->setTool(MainWindow::Tool::Input);
+    window->selectLayer(0);
+    clickPage(QPointF(3000, 4000));
+    ASSERT_TRUE(editor()->isVisible());
+    QTest::keyClicks(editor(), QStringLiteral("Andante"));
+    ASSERT_EQ(editor()->toPlainText(), QStringLiteral("Andante"));
     store();
+    ASSERT_EQ(records().size(), 1);
     const Record before = records()[0];
     selectByClick(before);
     ASSERT_EQ(window->selection().size(), 1);
     const double tpp = twipsPerPixel();
     const QRect box = boxOf(before);
 
-    // The lower right corner handle pulls the right and bottom edges.
+    // The lower right corner handle pulls the right edge (and, until the text
+    // is laid out again, the bottom one).
     const QPoint corner = box.bottomRight() + QPoint(1, 1);
     dragOn(canvas(), corner, corner + QPoint(-40, 30));
     const Record sized = records()[0];
     EXPECT_NEAR(sized.x, before.x, tpp) << "the left edge stays";
     EXPECT_NEAR(sized.y, before.y, tpp) << "the top edge stays";
     EXPECT_NEAR(sized.w - before.w, -40 * tpp, 2 * tpp);
-    EXPECT_NEAR(sized.h - before.h, 30 * tpp, 2 * tpp);
+    // Drawing the record lays its text out again, which sets its height.
+    EXPECT_NEAR(sized.h, before.h, 1);
 
     // The rotation handle stands three handle sides above the top mid-point.
     const QRect box2 = boxOf(sized);
@@ -481,6 +491,9 @@ TEST_F(EditingFlow, RightClickMenuOffersTheRecordCommands)
     s = rightClick(centreOf(r), QString());
     EXPECT_FALSE(s.enabled.value(QStringLiteral("actEdit")));
     EXPECT_TRUE(s.enabled.value(QStringLiteral("actDelete")));
+    // A click beside the records clears the selection; one on them picks one.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, boxOf(r).bottomRight() + QPoint(200, 200));
+    ASSERT_TRUE(window->selection().isEmpty());
     selectByClick(r);
     ASSERT_EQ(window->selection().size(), 1);
     rightClick(centreOf(r), QStringLiteral("actEdit"));
