@@ -188,10 +188,11 @@ TEST_F(EditingFlow, NewWithTheSetupCancelledMakesNoTitles)
     w.start(QString());
     w.action(QStringLiteral("actNew"))->trigger();
     EXPECT_EQ(cancelling.pageSetups, 1);
-    EXPECT_TRUE(pageRecords(w.session().cursor(), w.session().currentPage()).isEmpty()
-                || std::all_of(pageRecords(w.session().cursor(), w.session().currentPage()).cbegin(),
-                               pageRecords(w.session().cursor(), w.session().currentPage()).cend(),
-                               [](const Record& r) { return recordKind(r) == RecordKind::BarCount; }));
+    QStringList made;
+    for (const Record& r : pageRecords(w.session().cursor(), w.session().currentPage()))
+        if (recordKind(r) != RecordKind::BarCount)
+            made << r.datap;
+    EXPECT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
     cancelling.answers.assign(8, UiPort::Answer::No);
     w.close();
 }
