@@ -368,10 +368,17 @@ TEST_F(EditingFlow, DraggingASelectedRecordMovesItByTheDrag)
     EXPECT_FLOAT_EQ(after.x, mid.x);
     EXPECT_NEAR(after.y - mid.y, 30 * tpp, tpp);
 
+    // With Ctrl only across.
+    const Record shifted = after;
+    dragOn(canvas(), centreOf(shifted), centreOf(shifted) + QPoint(-20, 40), Qt::ControlModifier);
+    after = records()[0];
+    EXPECT_NEAR(after.x - shifted.x, -20 * tpp, tpp);
+    EXPECT_FLOAT_EQ(after.y, shifted.y);
+
     // One undo takes back the last drag only.
     trigger("actUndo");
-    EXPECT_NEAR(records()[0].y, mid.y, 0.5);
-    EXPECT_NEAR(records()[0].x, mid.x, 0.5);
+    EXPECT_NEAR(records()[0].y, shifted.y, 0.5);
+    EXPECT_NEAR(records()[0].x, shifted.x, 0.5);
 }
 
 TEST_F(EditingFlow, CornerHandleSizesAndTheRotationHandleTurns)
