@@ -178,6 +178,9 @@ TEST_F(BadInput, AHugeTitleOpensDrawsAndSavesUnchanged)
     EXPECT_EQ(records()[0].datap.size(), text.size());
     canvas()->repaint();
     QApplication::processEvents();
+    const PageDrawResult& drawn = window->pageView().lastDrawing();
+    EXPECT_TRUE(drawn.status) << drawn.status.message.toStdString();
+    EXPECT_GE(drawn.rendered + drawn.replayed, 1);
 
     const QString saved = program.path(QStringLiteral("huge-saved.krm"));
     ui.saveFiles = {UiPort::SaveChoice{saved, 0}};

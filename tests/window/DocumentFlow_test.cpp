@@ -161,9 +161,7 @@ TEST_F(DocumentFlow, NewTitledDocumentThroughPagesUndoSaveAndReopenFromRecent)
     window->start(QString());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QAction* recent = window->action(QStringLiteral("actRecent1"));
-    if (!recent)
-        recent = window->findChild<QAction*>(QStringLiteral("actRecent1"));
+    QAction* recent = window->findChild<QAction*>(QStringLiteral("actRecent1"));
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(recent->isVisible());
     EXPECT_TRUE(recent->text().contains(QStringLiteral("spring.krm"))) << recent->text().toStdString();
