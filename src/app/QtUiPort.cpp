@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QWidget>
@@ -89,13 +92,33 @@ QStringList QtUiPort::nameFilters(const QString& filter)
     return out;
 }
 
+namespace {
+
+// File dialogs start in the folder the user last chose a file in (the
+// documents folder at first), not in the program's working directory.
+QString lastFolder()
+{
+    const QString remembered = QSettings().value(QStringLiteral("dialogs/lastFolder")).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void rememberFolder(const QString& chosenFile)
+{
+    QSettings().setValue(QStringLiteral("dialogs/lastFolder"), QFileInfo(chosenFile).absolutePath());
+}
+
+} // namespace
+
 std::optional<QString> QtUiPort::chooseOpenFile(const QString& title, const QString& filter)
 {
-    QFileDialog dlg(m_parent, title);
+    QFileDialog dlg(m_parent, title, lastFolder());
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilters(nameFilters(filter));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
+    rememberFolder(dlg.selectedFiles().first());
     return dlg.selectedFiles().first();
 }
 
@@ -103,7 +126,7 @@ std::optional<UiPort::SaveChoice> QtUiPort::chooseSaveFile(const QString& title,
                                                           const QString& proposedName, const QString& defaultExtension,
                                                           int filterIndex)
 {
-    QFileDialog dlg(m_parent, title);
+    QFileDialog dlg(m_parent, title, lastFolder());
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks about overwriting itself, after it has settled the name.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -115,6 +138,7 @@ std::optional<UiPort::SaveChoice> QtUiPort::chooseSaveFile(const QString& title,
     Q_UNUSED(defaultExtension); // the type rule appends the extension
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
+    rememberFolder(dlg.selectedFiles().first());
     return SaveChoice{dlg.selectedFiles().first(), int(filters.indexOf(dlg.selectedNameFilter()))};
 }
 
