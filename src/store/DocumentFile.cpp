@@ -11,7 +11,7 @@
 
 namespace kantorel {
 
-Status checkDocumentFile(const QString& path)
+Status looksLikeDocumentFile(const QString& path)
 {
     QFileInfo info(path);
     if (!info.exists())
@@ -25,6 +25,13 @@ Status checkDocumentFile(const QString& path)
     f.close();
     if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return Status::failure(QStringLiteral("not a Kantorel document"));
+    return Status::success();
+}
+
+Status checkDocumentFile(const QString& path)
+{
+    if (Status st = looksLikeDocumentFile(path); !st)
+        return st;
 
     sqlite3* db = nullptr;
     const QByteArray uri = QByteArrayLiteral("file:") + QUrl::toPercentEncoding(path, "/") + "?mode=ro";

@@ -8,6 +8,8 @@ namespace kantorel {
 // converts it: an SQLite file with the five tables, their columns and a header
 // row. The file is opened read-only and never changed.
 Status checkDocumentFile(const QString& path);
+// Only the cheap part of that check: the file exists and is a database file.
+Status looksLikeDocumentFile(const QString& path);
 
 // Copies a file to a target, replacing it atomically: a temporary file beside
 // the target is written, flushed and renamed over it, so that a failure leaves

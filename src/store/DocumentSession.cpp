@@ -127,7 +127,7 @@ void DocumentSession::switchTo(int index)
         m_loaded();
 }
 
-Status DocumentSession::loaddata(const QString& file)
+Status DocumentSession::loaddata(const QString& file, bool checkFonts)
 {
     m_tempdata.unbind();
     if (QFileInfo(file).absoluteFilePath() != QFileInfo(m_workingCopy).absoluteFilePath()) {
@@ -145,7 +145,8 @@ Status DocumentSession::loaddata(const QString& file)
     m_documentName = m_tempdata.text(u"name").section(QStringLiteral("\r\n"), 0, 0);
     // Faces the records name but this machine lacks are installed from the
     // program's Fonts folder or replaced, in the working copy only, with one message.
-    notation::CheckFonts(m_tempdata, m_folder, m_ui, m_tr);
+    if (checkFonts)
+        notation::CheckFonts(m_tempdata, m_folder, m_ui, m_tr);
     m_pageCount = kantorel::pageCount(m_tempdata);
     m_state.modified = false;
     return Status::success();

@@ -54,7 +54,10 @@ public:
     // The language changed: untitled documents, listed under the untitled text,
     // take the new text, so they stay untitled (and are never saved under it).
     void retranslateUntitled(const QString& previousText);
-    Status loaddata(const QString& file);
+    // Loads a document into the working copy and the settings. The fonts its
+    // records name are checked when a document is opened; an undo step loads
+    // a state of the same document, whose fonts were checked then.
+    Status loaddata(const QString& file, bool checkFonts = true);
 
     // The open-document list.
     int count() const { return int(m_files.size()); }

@@ -133,8 +133,10 @@ void DocumentSession::editorFocusChanged(bool focused)
 
 bool DocumentSession::loadSnapshot(const QString& file)
 {
-    // A snapshot that is missing or damaged must not cost the working copy.
-    const Status check = checkDocumentFile(file);
+    // A snapshot that is missing or is not a document must not cost the working
+    // copy. Snapshots are the program's own copies, so their header is enough;
+    // a full integrity check of every page would make each undo step slow.
+    const Status check = looksLikeDocumentFile(file);
     if (!check) {
         showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_FileNotExist"),
                QStringLiteral("%1: %2").arg(file, check.message));
@@ -143,7 +145,7 @@ bool DocumentSession::loadSnapshot(const QString& file)
     m_tempdata.unbind();
     Status st = copyFileQuickly(file, m_workingCopy);
     if (st)
-        st = loaddata(m_workingCopy);
+        st = loaddata(m_workingCopy, false);
     else
         bindWorkingCopy();
     if (!st) {
