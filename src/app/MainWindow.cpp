@@ -73,6 +73,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_records->setRootIsDecorated(false);
     m_records->header()->setStretchLastSection(true);
     column->addWidget(m_views, 1);
+    connect(m_views, &QTabWidget::currentChanged, this, [this] { refreshRecords(); });
     setCentralWidget(central);
 
     m_layerFonts[0] = text(QStringLiteral("TitleFont"));
@@ -84,9 +85,11 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildToolBar();
     buildToolBox();
     connectActions();
+    buildNoteOperations();
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
+    connect(ed, &QPlainTextEdit::cursorPositionChanged, this, [this] { refreshEntryStatus(); });
     connect(ed, &EditorWidget::storeRequested, this, &MainWindow::storeEditor);
     connect(ed, &EditorWidget::middleClicked, this, [this] {
         if (m_editor->noteMode())
@@ -207,7 +210,7 @@ void MainWindow::buildToolBar()
                              QStringLiteral("actSymbols"), QStringLiteral("actPreview"), QStringLiteral("actFlats"),
                              QStringLiteral("actUndo"), QStringLiteral("actDelete"), QStringLiteral("actToolBand"),
                              QStringLiteral("actPlayAll"), QStringLiteral("actRedo"), QStringLiteral("actZoomIn"),
-                             QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit")};
+                             QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit"), QStringLiteral("actNoteOperations")};
     for (const QString& id : ids)
         bar->addAction(m_actions.value(id));
 }
@@ -521,6 +524,9 @@ void MainWindow::refreshMarks()
 
 void MainWindow::refreshRecords()
 {
+    // The list is filled only while it is shown; showing it fills it.
+    if (m_views->currentWidget() != m_records)
+        return;
     m_records->clear();
     if (!m_session->cursor().isBound())
         return;

@@ -34,6 +34,7 @@ namespace kantorel {
 
 class PageView;
 class LineToolStrip;
+class NoteOperationWindow;
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -114,6 +115,9 @@ private:
     // one step of the widget's own undo, and puts its cursor where the model has it.
     void applyEditorEdit(const view::TextEdit& edit, const view::EditorText& after);
     void refreshEntryStatus();
+    void buildNoteOperations();
+    // Moves the editor's cursor by one character (the note operation window).
+    void stepEditorCursor(int by);
     enum class PageCommand { After, Before, Delete, ClearLayer };
     void pageCommand(PageCommand command);
     void afterPageSetup();
@@ -158,6 +162,7 @@ private:
     QRadioButton* m_noteMode = nullptr;
     QComboBox* m_styleBox = nullptr;
     LineToolStrip* m_lineTools = nullptr;
+    NoteOperationWindow* m_noteOps = nullptr;
     QTreeWidget* m_records = nullptr;
     QTabWidget* m_views = nullptr;
     PageView* m_pageView = nullptr;

@@ -3,6 +3,7 @@
 #include "notation/DisplayList.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 
 namespace kantorel::test {
@@ -113,6 +114,46 @@ TEST_F(NoteEntryWindow, TheLineToolsWriteAroundTheSelectedNotes)
     ASSERT_EQ(records().size(), 1);
     EXPECT_EQ(records()[0].datap, triplet);
     EXPECT_FALSE(records()[0].draw.isEmpty());
+}
+
+} // namespace kantorel::test
+
+namespace kantorel::test {
+
+// The note operation window steps over the text and replaces or deletes the
+// character before the editor's cursor.
+TEST_F(NoteEntryWindow, TheNoteOperationWindowChangesTheCharacterBeforeTheCursor)
+{
+    window->setKeyboardStyle(view::KeyboardStyle::NumberKeys);
+    window->setTool(MainWindow::Tool::Input);
+    window->selectLayer(1);
+    clickPage(QPointF(3000, 4000));
+    for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+        QTest::keyClick(editor(), Qt::Key(k));
+    ASSERT_EQ(editor()->toPlainText(), QStringLiteral("123"));
+    trigger("actNoteOperations");
+    QWidget* ops = window->findChild<QWidget*>(QStringLiteral("picwt"));
+    ASSERT_NE(ops, nullptr);
+    ASSERT_TRUE(ops->isVisible());
+    auto* current = ops->findChild<QLabel*>(QStringLiteral("labcur"));
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(), QStringLiteral("3"));
+    QTest::mouseClick(ops->findChild<QToolButton*>(QStringLiteral("btnPrevSign")), Qt::LeftButton);
+    EXPECT_EQ(editor()->cursorPosition(), 2);
+    EXPECT_EQ(current->text(), QStringLiteral("2"));
+    // "0" to "7" put that digit in its place, "8" the sign "o".
+    QTest::keyRelease(ops, Qt::Key_5);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("153"));
+    QTest::keyRelease(ops, Qt::Key_8);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("1o3"));
+    QTest::mouseClick(ops->findChild<QToolButton*>(QStringLiteral("btnDeleteSign")), Qt::LeftButton);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("13"));
+    // Nothing is replaced before the start of the text.
+    QTest::mouseClick(ops->findChild<QToolButton*>(QStringLiteral("btnPrevSign")), Qt::LeftButton);
+    QTest::mouseClick(ops->findChild<QToolButton*>(QStringLiteral("btnPrevSign")), Qt::LeftButton);
+    EXPECT_EQ(editor()->cursorPosition(), 0);
+    QTest::keyRelease(ops, Qt::Key_7);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("13"));
 }
 
 } // namespace kantorel::test

@@ -115,6 +115,7 @@ std::vector<ActionDef> makeTable()
         act("actNumberedLine", M::EditorTools, "Anylines", QKeySequence(Qt::CTRL | Qt::Key_E)),
         sep(M::EditorTools),
         act("actInputStyle", M::EditorTools, "IMSwitch", QKeySequence(Qt::CTRL | Qt::Key_D)),
+        act("actNoteOperations", M::EditorTools, "TinyOprWin", {}, "Tip_TinyOpr", true),
         act("actFlats", M::EditorTools, "ReduceSemitone", {}, "", true),
         sep(M::EditorTools),
         act("actEditorStore", M::EditorTools, "OK", {}, "Tip_EditorStore"),

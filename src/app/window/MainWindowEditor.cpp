@@ -4,8 +4,10 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/editor/NoteOperationWindow.h"
 #include "app/window/LineToolStrip.h"
 #include "view/LineTools.h"
+#include "view/TextMeasure.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,6 +86,11 @@ void MainWindow::refreshEntryStatus()
     // Input methods are for text; the translating styles take the keys themselves.
     m_pageView->editor()->setAttribute(Qt::WA_InputMethodEnabled,
                                        !m_editor->noteMode() || m_entry.inputMethodAllowed());
+    if (m_noteOps && m_noteOps->isVisible()) {
+        const RecordEditor::Font& f = m_editor->font();
+        m_noteOps->showCharacter(m_editor->isVisible() ? view::characterBeforeCursor(editorText()) : QString(),
+                                 recordFont(f.face, f.size, f.bold, f.italic));
+    }
 }
 
 void MainWindow::setKeyboardStyle(view::KeyboardStyle style)
@@ -162,6 +169,56 @@ void MainWindow::lineToolPressed(int tool, bool rightButton, QPoint global)
     default:
         break;
     }
+}
+
+void MainWindow::buildNoteOperations()
+{
+    m_noteOps = new NoteOperationWindow(this);
+    m_noteOps->setWindowTitle(text(QStringLiteral("TinyOprWin")));
+    QAction* toggle = m_actions.value(QStringLiteral("actNoteOperations"));
+    connect(toggle, &QAction::toggled, this, [this](bool on) {
+        if (on) {
+            // Beside the window's right edge, where it hides no page.
+            m_noteOps->adjustSize();
+            m_noteOps->move(mapToGlobal(QPoint(width() - m_noteOps->width() - 20, 120)));
+            m_noteOps->show();
+            refreshEntryStatus();
+        } else {
+            m_noteOps->hide();
+        }
+    });
+    connect(m_noteOps, &NoteOperationWindow::stepBack, this, [this] { stepEditorCursor(-1); });
+    connect(m_noteOps, &NoteOperationWindow::stepForward, this, [this] { stepEditorCursor(1); });
+    connect(m_noteOps, &NoteOperationWindow::deleteCharacter, this, [this] {
+        if (!m_editor->isVisible())
+            return;
+        view::EditorText t = editorText();
+        if (t.cursor <= 0)
+            return;
+        const view::TextEdit edit{t.cursor - 1, t.cursor, QString()};
+        view::applyEdit(t, edit);
+        applyEditorEdit(edit, t);
+        refreshEntryStatus();
+    });
+    connect(m_noteOps, &NoteOperationWindow::replaceKey, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (!m_editor->isVisible())
+            return;
+        view::EditorText t = editorText();
+        if (auto edit = view::replaceCharacterBeforeCursor(t, key, modifiers)) {
+            applyEditorEdit(*edit, t);
+            refreshEntryStatus();
+        }
+    });
+}
+
+void MainWindow::stepEditorCursor(int by)
+{
+    if (!m_editor->isVisible())
+        return;
+    EditorWidget* w = m_pageView->editor();
+    w->setCursorPosition(std::clamp(w->cursorPosition() + by, 0, int(w->toPlainText().size())));
+    refreshEntryStatus();
+    m_noteOps->setFocus();
 }
 
 } // namespace kantorel
