@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolBar>
@@ -205,14 +206,29 @@ void MainWindow::buildToolBar()
 {
     QToolBar* bar = addToolBar(QString());
     bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The desktop's own pictures where it has one for the command.
+    const QList<QPair<const char*, QStyle::StandardPixmap>> icons = {
+        {"actNew", QStyle::SP_FileIcon}, {"actOpen", QStyle::SP_DialogOpenButton},
+        {"actSave", QStyle::SP_DialogSaveButton}, {"actUndo", QStyle::SP_ArrowBack},
+        {"actRedo", QStyle::SP_ArrowForward}, {"actDelete", QStyle::SP_TrashIcon},
+        {"actRefresh", QStyle::SP_BrowserReload}, {"actPlayAll", QStyle::SP_MediaPlay},
+        {"actPrint", QStyle::SP_FileDialogDetailedView}, {"actProperties", QStyle::SP_FileDialogInfoView}};
+    for (const auto& [id, pixmap] : icons)
+        m_actions.value(QString::fromLatin1(id))->setIcon(style()->standardIcon(pixmap));
     const QStringList ids = {QStringLiteral("actNew"), QStringLiteral("actOpen"), QStringLiteral("actSave"),
                              QStringLiteral("actPrint"), QStringLiteral("actProperties"), QStringLiteral("actRefresh"),
                              QStringLiteral("actSymbols"), QStringLiteral("actPreview"), QStringLiteral("actFlats"),
                              QStringLiteral("actUndo"), QStringLiteral("actDelete"), QStringLiteral("actToolBand"),
                              QStringLiteral("actPlayAll"), QStringLiteral("actRedo"), QStringLiteral("actZoomIn"),
                              QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit"), QStringLiteral("actNoteOperations")};
-    for (const QString& id : ids)
-        bar->addAction(m_actions.value(id));
+    for (const QString& id : ids) {
+        QAction* a = m_actions.value(id);
+        bar->addAction(a);
+        // A command with a picture shows only the picture; its tooltip names it.
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)); b && !a->icon().isNull())
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 }
 
 void MainWindow::buildToolBox()
