@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -221,6 +222,13 @@ class GoToFlow : public WindowTest {
 protected:
     QWidget* panel() { return window->findChild<QWidget*>(QStringLiteral("picGoto")); }
     QString panelEntry() { return window->findChild<QLabel*>(QStringLiteral("labGotoEntry"))->text(); }
+    void wheel(int delta, Qt::KeyboardModifiers mods)
+    {
+        const QPointF at(canvas()->width() / 2, canvas()->height() / 2);
+        QWheelEvent e(at, canvas()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(canvas(), &e);
+    }
     QListWidget* pages() { return window->findChild<QListWidget*>(QStringLiteral("lstpage")); }
     // Holds the key, presses the arrows, and checks what the panel shows before letting go.
     void holdAndStep(QWidget* target, Qt::Key held, Qt::KeyboardModifier mod, QList<Qt::Key> arrows, const QString& shown)
@@ -253,6 +261,16 @@ TEST_F(GoToFlow, ShiftAndRightTwiceGoesToTheThirdPageOrTheLast)
     // The counter kept its place (page 2 of 2) and goes on from there.
     holdAndStep(canvas(), Qt::Key_Shift, Qt::ShiftModifier, {Qt::Key_Right}, pages()->item(2)->text());
     EXPECT_EQ(window->session().currentPage(), 2);
+
+    // The wheel steps too once the panel is shown: a notch away from the user is a step back.
+    sendKey(canvas(), QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    wheel(120, Qt::ShiftModifier);
+    EXPECT_FALSE(panel()->isVisible()) << "before an arrow, Shift and the wheel keep their own meaning";
+    clickKey(canvas(), Qt::Key_Left, Qt::ShiftModifier);
+    wheel(120, Qt::ShiftModifier);
+    EXPECT_EQ(panelEntry(), pages()->item(0)->text());
+    sendKey(canvas(), QEvent::KeyRelease, Qt::Key_Shift, {});
+    EXPECT_EQ(window->session().currentPage(), 0);
 }
 
 TEST_F(GoToFlow, CtrlStepsTheLayersAndOrdinaryKeysStillWork)
