@@ -3,10 +3,12 @@
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
 #include "app/window/LineToolStrip.h"
+#include "app/window/PropertiesPanel.h"
 #include "services/LanguageSwitch.h"
 #include "store/Pages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -85,6 +87,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildMenus();
     buildToolBar();
     buildToolBox();
+    buildPropertiesPanel();
     connectActions();
     buildNoteOperations();
 
@@ -137,7 +140,10 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     retranslate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
 
 void MainWindow::buildActions()
 {
@@ -290,7 +296,23 @@ void MainWindow::buildToolBox()
     for (int s = 6; s <= 60; ++s)
         m_sizeBox->addItem(QString::number(s));
     sizeRow->addWidget(m_sizeBox);
+    m_boldButton = new QToolButton(box);
+    m_boldButton->setObjectName(QStringLiteral("btnBold"));
+    m_boldButton->setText(QStringLiteral("B"));
+    QFont boldFont = m_boldButton->font();
+    boldFont.setBold(true);
+    m_boldButton->setFont(boldFont);
+    m_italicButton = new QToolButton(box);
+    m_italicButton->setObjectName(QStringLiteral("btnItalic"));
+    m_italicButton->setText(QStringLiteral("I"));
+    QFont italicFont = m_italicButton->font();
+    italicFont.setItalic(true);
+    m_italicButton->setFont(italicFont);
+    sizeRow->addWidget(m_boldButton);
+    sizeRow->addWidget(m_italicButton);
     col->addLayout(sizeRow);
+    connect(m_boldButton, &QToolButton::clicked, this, [this] { toggleFontStyle(true); });
+    connect(m_italicButton, &QToolButton::clicked, this, [this] { toggleFontStyle(false); });
 
     m_styleBox = new QComboBox(box);
     m_styleBox->setObjectName(QStringLiteral("cboInputStyle"));
@@ -343,6 +365,8 @@ void MainWindow::buildToolBox()
             m_layerFonts[m_layer] = face;
         if (m_editor->isVisible())
             showEditor();
+        else
+            fontsToSelection(QStringLiteral("fn=") + face);
     });
     connect(m_sizeBox, &QComboBox::currentTextChanged, this, [this](const QString& size) {
         RecordEditor::Font f = m_editor->font();
@@ -354,6 +378,8 @@ void MainWindow::buildToolBox()
             m_layerSizes[m_layer] = int(f.size);
         if (m_editor->isVisible())
             showEditor();
+        else
+            fontsToSelection(QStringLiteral("fs=") + size);
     });
 }
 
@@ -419,6 +445,9 @@ void MainWindow::retranslate()
     m_pages->setToolTip(text(QStringLiteral("Tip_Pages")));
     m_fontBox->setToolTip(text(QStringLiteral("Tip_FontName")));
     m_sizeBox->setToolTip(text(QStringLiteral("Tip_FontSize")));
+    m_boldButton->setToolTip(text(QStringLiteral("Bold")));
+    m_italicButton->setToolTip(text(QStringLiteral("Italic")));
+    m_props->retranslate([this](const QString& key) { return text(key); });
     m_wordMode->setText(text(QStringLiteral("Word")));
     m_noteMode->setText(text(QStringLiteral("Note")));
     m_styleBox->setToolTip(text(QStringLiteral("Tip_InputStyle")));
@@ -536,6 +565,7 @@ void MainWindow::refreshMarks()
         if (r.page == m_session->currentPage())
             boxes.append(r.box().normalized());
     m_pageView->setSelectionMarks(boxes);
+    refreshProperties();
 }
 
 void MainWindow::refreshRecords()

@@ -8,12 +8,14 @@
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
+#include "view/GoToKeys.h"
 #include "view/NoteEntry.h"
 #include "view/RecordEditor.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 
 #include <memory>
 
@@ -35,6 +37,8 @@ namespace kantorel {
 class PageView;
 class LineToolStrip;
 class NoteOperationWindow;
+class PropertiesPanel;
+class GoToPanel;
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -74,6 +78,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The go-to keys see every key and wheel turn before the focused control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString text(const QString& key) const { return m_language.lookup(key); }
@@ -141,6 +147,14 @@ private:
     void afterRecordsChanged();
     void selectRecordInList(qint64 key);
 
+    // The properties panel, the font controls on the selection, the go-to keys.
+    void buildPropertiesPanel();
+    void refreshProperties();
+    void changeProperties();
+    void fontsToSelection(const QString& item);
+    void toggleFontStyle(bool bold);
+    void applyGoTo(const view::GoToKeys::Action& action);
+
     ProgramFolder m_folder;
     Language& m_language;
     QtUiPort m_qtUi;
@@ -161,6 +175,14 @@ private:
     QRadioButton* m_wordMode = nullptr;
     QRadioButton* m_noteMode = nullptr;
     QComboBox* m_styleBox = nullptr;
+    QToolButton* m_boldButton = nullptr;
+    QToolButton* m_italicButton = nullptr;
+    PropertiesPanel* m_props = nullptr;
+    GoToPanel* m_goto = nullptr;
+    view::GoToKeys m_gotoKeys;
+    std::optional<commands::SelectedRecord> m_propsShown; // the record the panel shows
+    const QEvent* m_lastGoToEvent = nullptr;              // a key passed on to the parents is seen once
+    QPointer<QObject> m_lastGoToReceiver;
     LineToolStrip* m_lineTools = nullptr;
     NoteOperationWindow* m_noteOps = nullptr;
     QTreeWidget* m_records = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/window/PropertiesPanel.h"
 #include "store/PageCommands.h"
 #include "store/Pages.h"
 #include "commands/AlignCommands.h"
@@ -150,8 +151,11 @@ void MainWindow::selectInBand(const QRectF& band, Qt::KeyboardModifiers)
 {
     const double z = m_pageView->zoom();
     const QRectF canvasTwips(band.topLeft() * z, band.size() * z);
-    commands::getselect(m_session->cursor(), m_sel, canvasTwips, z, m_session->currentPage());
+    const int selected = commands::getselect(m_session->cursor(), m_sel, canvasTwips, z, m_session->currentPage());
     refreshMarks();
+    // A box selection shows no one record's place.
+    if (selected > 0)
+        m_props->clearBoxes();
     refreshActions();
 }
 
