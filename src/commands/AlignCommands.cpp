@@ -58,23 +58,8 @@ Status writeBox(TableCursor& c, const Box& b)
 {
     if (!emptyCachesAround(c, b.key))
         return Status::success(); // gone meanwhile
-    Status st = c.edit();
-    if (st)
-        st = c.setField(u"x", b.x);
-    if (st)
-        st = c.setField(u"y", b.y);
-    if (st)
-        st = c.setField(u"w", b.w);
-    if (st)
-        st = c.setField(u"h", b.h);
-    if (st)
-        st = c.setField(u"draw", QString());
-    if (st)
-        st = c.update();
-    if (!st) {
-        c.cancelUpdate();
+    if (Status st = writeRecordBox(c, b.x, b.y, b.w, b.h); !st)
         return st;
-    }
     return emptyCachesAround(c, b.key);
 }
 

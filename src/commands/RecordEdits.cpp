@@ -132,4 +132,26 @@ DeleteResult delrecord(TableCursor& c, Selection& selection, const Snapshot& sna
     return result;
 }
 
+Status writeRecordBox(TableCursor& c, float x, float y, float w, float h, std::optional<int> angle)
+{
+    Status st = c.edit();
+    if (st)
+        st = c.setField(u"x", x);
+    if (st)
+        st = c.setField(u"y", y);
+    if (st)
+        st = c.setField(u"w", w);
+    if (st)
+        st = c.setField(u"h", h);
+    if (st && angle)
+        st = c.setField(u"angle", *angle);
+    if (st)
+        st = c.setField(u"draw", QString());
+    if (st)
+        st = c.update();
+    if (!st)
+        c.cancelUpdate();
+    return st;
+}
+
 } // namespace kantorel::commands

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kantorel {
 class TableCursor;
@@ -68,6 +69,11 @@ private:
 //  - layer 3 for a note record: every lyric record (layer 2) below y down to
 //    the next note record.
 // The cursor ends on the record `key` (at end of file when there is none).
+// Writes a record's box (and, when given, its angle) into the row the cursor
+// stands on, with its drawing cache emptied. The caller empties the caches
+// around it.
+Status writeRecordBox(TableCursor& c, float x, float y, float w, float h, std::optional<int> angle = std::nullopt);
+
 Status EditNeedChg(TableCursor& c, int layer, double y, qint64 key);
 
 // The caches a record's move or resize touches: those of EditNeedChg for its

@@ -295,23 +295,7 @@ CommitResult commitBoxes(TableCursor& c, Selection& selection, const Snapshot& s
     for (const SelectedRecord& s : changed) {
         if (!emptyCachesAround(c, s.id))
             continue; // the record is gone
-        Status st = c.edit();
-        if (st)
-            st = c.setField(u"x", s.x);
-        if (st)
-            st = c.setField(u"y", s.y);
-        if (st)
-            st = c.setField(u"w", s.w);
-        if (st)
-            st = c.setField(u"h", s.h);
-        if (st)
-            st = c.setField(u"angle", normaliseAngle(s.angle));
-        if (st)
-            st = c.setField(u"draw", QString());
-        if (st)
-            st = c.update();
-        if (!st) {
-            c.cancelUpdate();
+        if (Status st = writeRecordBox(c, s.x, s.y, s.w, s.h, normaliseAngle(s.angle)); !st) {
             result.status = st;
             break;
         }

@@ -1,3 +1,4 @@
+#include "store/NumberText.h"
 #include "store/PageCommands.h"
 
 #include "store/DocumentSession.h"
@@ -48,17 +49,7 @@ bool addPage(DocumentSession& s, bool after)
     return true;
 }
 
-std::optional<double> number(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> number(const QString& text) { return numberFromText(text); }
 
 struct PageNumberValues {
     double size = 11;

@@ -1,3 +1,4 @@
+#include "store/NumberText.h"
 #include "store/PageSetup.h"
 
 #include "store/DocumentSession.h"
@@ -36,17 +37,7 @@ QStringList languageLines(const DocumentSession& s, const QString& key, const QS
     return text.split(QStringLiteral("[R]"));
 }
 
-std::optional<double> number(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> number(const QString& text) { return numberFromText(text); }
 
 // The size boxes may hold "w:w2"; the page size takes the first number.
 std::optional<double> firstNumber(const QString& box) { return number(box.section(QLatin1Char(':'), 0, 0)); }

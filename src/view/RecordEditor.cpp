@@ -131,13 +131,9 @@ void RecordEditor::emptyCaches(int layer, double top, qint64 key)
     m_session.cursor().execute(Statement::ClearPageCaches, {m_session.currentPage()});
 }
 
-qint64 RecordEditor::addrecord(const QString& properties)
+void RecordEditor::fillRecord(Record& r, const QString& text) const
 {
-    const QString text = storedText(m_text);
-    if (text.isEmpty())
-        return -1;
-    TableCursor& c = m_session.cursor();
-    Record r;
+    // The stored bottom edge is one line below the top; drawing sets the real one.
     r.t = m_layer;
     r.x = float(m_box.left());
     r.y = float(m_box.top());
@@ -150,9 +146,19 @@ qint64 RecordEditor::addrecord(const QString& properties)
     r.fi = m_font.italic;
     r.datap = text;
     r.p = m_session.currentPage();
+    r.note = m_noteMode;
+}
+
+qint64 RecordEditor::addrecord(const QString& properties)
+{
+    const QString text = storedText(m_text);
+    if (text.isEmpty())
+        return -1;
+    TableCursor& c = m_session.cursor();
+    Record r;
+    fillRecord(r, text);
     r.bak = m_kindForNew;
     r.exp = properties;
-    r.note = m_noteMode;
     Status st = c.query(Query::MemTop1);
     if (st)
         st = c.addNew();
@@ -187,20 +193,8 @@ RecordEditor::StoreResult RecordEditor::changrecord()
     if (!c.query(Query::MemByKey, {m_editedKey}) || !c.hasCurrent())
         return StoreResult::Failed;
     Record r = old;
-    r.t = m_layer;
-    r.x = float(m_box.left());
-    r.y = float(m_box.top());
-    r.w = float(m_box.right());
-    r.h = float(m_box.top() + lineHeightTwips(recordFont(m_font.face, m_font.size, m_font.bold, m_font.italic)));
-    r.fn = m_font.face;
-    r.fs = m_font.size;
-    r.fc = m_font.colour;
-    r.fb = m_font.bold;
-    r.fi = m_font.italic;
-    r.datap = text;
-    r.p = m_session.currentPage();
+    fillRecord(r, text);
     r.exp = m_pendingProperties;
-    r.note = m_noteMode;
     r.draw.clear();
     Status st = c.edit();
     if (st) {

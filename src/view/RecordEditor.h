@@ -11,6 +11,7 @@
 namespace kantorel {
 
 class DocumentSession;
+struct Record;
 class UiPort;
 
 // The in-place record editor `TxtTemp` as the program sees it: what it holds,
@@ -110,6 +111,8 @@ public:
 
 private:
     StoreResult changrecord();
+    // The editor's text, font, box, layer, page and mode written into a record.
+    void fillRecord(Record& r, const QString& text) const;
     void emptyCaches(int layer, double top, qint64 key);
 
     DocumentSession& m_session;
