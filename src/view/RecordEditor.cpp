@@ -149,6 +149,20 @@ void RecordEditor::fillRecord(Record& r, const QString& text) const
     r.note = m_noteMode;
 }
 
+bool RecordEditor::writeRow(TableCursor& c, const Record& r, Status st)
+{
+    if (st) {
+        writeRecordFields(c, r, true);
+        st = c.update();
+    }
+    if (!st) {
+        c.cancelUpdate();
+        m_ui.message(m_tr(QStringLiteral("Err_RecordCreatFail")) + QStringLiteral("\r\n") + st.message,
+                     m_tr(QStringLiteral("Msg_Tips")), UiPort::Icon::Critical);
+    }
+    return bool(st);
+}
+
 qint64 RecordEditor::addrecord(const QString& properties)
 {
     const QString text = storedText(m_text);
@@ -162,16 +176,8 @@ qint64 RecordEditor::addrecord(const QString& properties)
     Status st = c.query(Query::MemTop1);
     if (st)
         st = c.addNew();
-    if (st) {
-        writeRecordFields(c, r, true);
-        st = c.update();
-    }
-    if (!st) {
-        c.cancelUpdate();
-        m_ui.message(m_tr(QStringLiteral("Err_RecordCreatFail")) + QStringLiteral("\r\n") + st.message,
-                     m_tr(QStringLiteral("Msg_Tips")), UiPort::Icon::Critical);
+    if (!writeRow(c, r, st))
         return -1;
-    }
     c.moveLast();
     const qint64 key = c.key();
     emptyCaches(r.t, r.y, key);
@@ -196,17 +202,8 @@ RecordEditor::StoreResult RecordEditor::changrecord()
     fillRecord(r, text);
     r.exp = m_pendingProperties;
     r.draw.clear();
-    Status st = c.edit();
-    if (st) {
-        writeRecordFields(c, r, true);
-        st = c.update();
-    }
-    if (!st) {
-        c.cancelUpdate();
-        m_ui.message(m_tr(QStringLiteral("Err_RecordCreatFail")) + QStringLiteral("\r\n") + st.message,
-                     m_tr(QStringLiteral("Msg_Tips")), UiPort::Icon::Critical);
+    if (!writeRow(c, r, c.edit()))
         return StoreResult::Failed;
-    }
     // The record's new place has dependants of its own.
     emptyCaches(r.t, r.y, r.bh);
     return StoreResult::Changed;

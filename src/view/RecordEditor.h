@@ -12,6 +12,7 @@ namespace kantorel {
 
 class DocumentSession;
 struct Record;
+class TableCursor;
 class UiPort;
 
 // The in-place record editor `TxtTemp` as the program sees it: what it holds,
@@ -113,6 +114,9 @@ private:
     StoreResult changrecord();
     // The editor's text, font, box, layer, page and mode written into a record.
     void fillRecord(Record& r, const QString& text) const;
+    // Writes the row being edited or added (`st`: whether that began well);
+    // a failure is told to the user.
+    bool writeRow(TableCursor& c, const Record& r, Status st);
     void emptyCaches(int layer, double top, qint64 key);
 
     DocumentSession& m_session;
