@@ -157,3 +157,26 @@ TEST_F(NoteEntryWindow, TheNoteOperationWindowChangesTheCharacterBeforeTheCursor
 }
 
 } // namespace kantorel::test
+
+namespace kantorel::test {
+
+// Undo while the editor is open gives back the editor's text before the last
+// key; the document is not touched.
+TEST_F(NoteEntryWindow, UndoInTheOpenEditorRestoresItsTextFirst)
+{
+    window->setKeyboardStyle(view::KeyboardStyle::NumberKeys);
+    window->setTool(MainWindow::Tool::Input);
+    window->selectLayer(1);
+    clickPage(QPointF(3000, 4000));
+    QTest::keyClick(editor(), Qt::Key_1);
+    QTest::keyClick(editor(), Qt::Key_2);
+    ASSERT_EQ(editor()->toPlainText(), QStringLiteral("12"));
+    const ViewState before = window->session().viewState();
+    trigger("actUndo");
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("1"));
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(window->session().viewState().undoPosition, before.undoPosition);
+    EXPECT_TRUE(records().isEmpty());
+}
+
+} // namespace kantorel::test
