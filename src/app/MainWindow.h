@@ -141,6 +141,8 @@ private:
     bool editorKey(QKeyEvent* e, bool release);
     void applyLayerDefaults(int layer);
     void showRecordMenu(QPoint global);
+    // The zoom tool's pop-up: zooming in and out anchored at the page point.
+    void showZoomMenu(QPoint global, QPointF twips);
     QRectF selectionBox(qint64 key) const;
     void selectInBand(const QRectF& band, Qt::KeyboardModifiers modifiers);
     void commitSelection();

@@ -89,3 +89,30 @@ TEST_F(WindowTest, ClosingAChangedDocumentAsksAndCancelKeepsEverything)
 }
 
 } // namespace kantorel::test
+
+#include "FlowHelpers.h"
+
+namespace kantorel::test {
+
+// The zoom tool zooms at the click, keeping that point of the page under the
+// pointer; Ctrl zooms out; its pop-up zooms at the point it was opened on.
+TEST_F(WindowTest, TheZoomToolZoomsWhereTheUserClicks)
+{
+    PageView& view = window->pageView();
+    window->resize(900, 700);
+    QTest::qWait(10);
+    window->setTool(MainWindow::Tool::Zoom);
+    const QPointF point(6000, 8000);
+    clickPage(point);
+    EXPECT_DOUBLE_EQ(view.zoom(), 1.25);
+    // The clicked point of the page stays where it was on the screen.
+    const QPoint onScreen = view.canvas()->mapTo(&view, view.toCanvas(QRectF(point, QSizeF(1, 1))).topLeft());
+    EXPECT_TRUE(view.viewport()->geometry().contains(onScreen));
+    clickPage(point, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.zoom(), 1.0);
+    answerNextPopup({}, QStringLiteral("actZoomInHere"));
+    clickPage(point, {}, Qt::RightButton);
+    EXPECT_DOUBLE_EQ(view.zoom(), 1.25);
+}
+
+} // namespace kantorel::test

@@ -6,11 +6,14 @@
 #include "app/editor/EditorWidget.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
+#include "commands/LinkRecords.h"
 #include "view/HitTest.h"
 #include "view/SelectionHandles.h"
 #include "view/TextMeasure.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -99,7 +102,10 @@ void MainWindow::canvasMoved(QPointF twips, Qt::MouseButtons buttons, Qt::Keyboa
 void MainWindow::canvasReleased(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global)
 {
     if (button == Qt::RightButton) {
-        showRecordMenu(global);
+        if (m_tool == Tool::Zoom)
+            showZoomMenu(global, twips);
+        else
+            showRecordMenu(global);
         return;
     }
     if (button != Qt::LeftButton)
@@ -163,6 +169,9 @@ void MainWindow::readcurrecord(QPointF twips, Qt::KeyboardModifiers modifiers, b
         selectRecordInList(hit->bh);
         refreshMarks();
         refreshActions();
+        // A link record opens its web address in the browser.
+        if (const auto url = commands::linkAddress(*hit))
+            QDesktopServices::openUrl(*url);
         return;
     }
     m_sel.clear();
@@ -270,11 +279,32 @@ void MainWindow::canvasKey(int key, Qt::KeyboardModifiers modifiers, bool releas
         }
         return;
     }
-    if (key == Qt::Key_Delete && !m_editor->isVisible()) {
+    if (key == Qt::Key_Escape) {
+        // Esc offers the zoom commands where the pointer is.
+        const QPoint at = m_pageView->canvas()->mapFromGlobal(QCursor::pos());
+        const QPoint inside = m_pageView->canvas()->rect().contains(at) ? at : m_pageView->canvas()->rect().center();
+        showZoomMenu(m_pageView->canvas()->mapToGlobal(inside), m_pageView->toTwips(inside));
+    } else if (key == Qt::Key_Delete && !m_editor->isVisible()) {
         deleteSelection();
     } else if (arrow && !m_sel.changedEntries().isEmpty()) {
         commitSelection();
     }
+}
+
+void MainWindow::showZoomMenu(QPoint global, QPointF twips)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuZoom"));
+    QAction* in = menu.addAction(text(QStringLiteral("Tip_ZoomIn")));
+    in->setObjectName(QStringLiteral("actZoomInHere"));
+    connect(in, &QAction::triggered, this, [this, twips] { m_pageView->zoomAt(twips, true); });
+    QAction* out = menu.addAction(text(QStringLiteral("Tip_ZoomOut")));
+    out->setObjectName(QStringLiteral("actZoomOutHere"));
+    connect(out, &QAction::triggered, this, [this, twips] { m_pageView->zoomAt(twips, false); });
+    menu.addSeparator();
+    menu.addAction(m_actions.value(QStringLiteral("actActualSize")));
+    menu.addAction(m_actions.value(QStringLiteral("actZoomFit")));
+    menu.exec(global);
 }
 
 void MainWindow::showRecordMenu(QPoint global)
