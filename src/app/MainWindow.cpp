@@ -356,13 +356,27 @@ void MainWindow::buildToolBox()
         refreshActions();
     });
     connect(m_fontBox, &QComboBox::currentTextChanged, this, [this](const QString& face) {
-        if (face.isEmpty() || face.startsWith(QStringLiteral("----")))
+        const FontChoices::Effect effect = m_fonts.choose(face, m_editor->noteMode());
+        if (effect.ignored) {
+            // The separator line: the current font stays chosen.
+            QSignalBlocker b(m_fontBox);
+            m_fontBox->setCurrentText(m_editor->font().face);
             return;
+        }
         RecordEditor::Font f = m_editor->font();
         f.face = face;
         m_editor->setFont(f);
-        if (m_layer >= 0 && m_layer < kLayerCount)
+        if (effect.rememberForLayer && m_layer >= 0 && m_layer < kLayerCount)
             m_layerFonts[m_layer] = face;
+        if (effect.becomesNoteFont)
+            m_layerFonts[1] = face;
+        if (!m_editor->noteMode()) {
+            // The recent fonts lead the list from now on.
+            QSignalBlocker b(m_fontBox);
+            m_fontBox->clear();
+            m_fontBox->addItems(m_fonts.list(false, QFontDatabase::families()));
+            m_fontBox->setCurrentText(face);
+        }
         if (m_editor->isVisible())
             showEditor();
         else

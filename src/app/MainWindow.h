@@ -9,6 +9,7 @@
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
 #include "view/GoToKeys.h"
+#include "view/FontChoices.h"
 #include "view/NoteEntry.h"
 #include "view/RecordEditor.h"
 
@@ -197,6 +198,7 @@ private:
 
     Tool m_tool = Tool::Select;
     view::NoteEntryState m_entry;
+    FontChoices m_fonts;
     int m_layer = 1;
     commands::Selection m_sel;
     commands::RecordClipboard m_recordClipboard; // for the whole run

@@ -264,15 +264,7 @@ void MainWindow::applyLayerDefaults(int layer)
     m_editor->setFont(f);
     QSignalBlocker bf(m_fontBox), bs(m_sizeBox);
     m_fontBox->clear();
-    if (note) {
-        QStringList faces = {QStringLiteral("musicsignvtd")};
-        for (const QString& fam : QFontDatabase::families())
-            if (fam.startsWith(QStringLiteral("KRNF")))
-                faces << fam;
-        m_fontBox->addItems(faces);
-    } else {
-        m_fontBox->addItems(QFontDatabase::families());
-    }
+    m_fontBox->addItems(m_fonts.list(note, QFontDatabase::families()));
     m_fontBox->setCurrentText(f.face);
     m_sizeBox->setCurrentText(QString::number(int(f.size)));
     refreshActions();
