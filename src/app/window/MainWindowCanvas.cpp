@@ -311,7 +311,7 @@ void MainWindow::showRecordMenu(QPoint global)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnupop2"));
-    for (const char* id : {"actCopy", "actPaste", "actDelete"})
+    for (const char* id : {"actCopy", "actCopyPicture", "actVoiceCopy", "actPaste", "actDelete", "actLineSettings"})
         menu.addAction(m_actions.value(QString::fromLatin1(id)));
     QAction* edit = menu.addAction(text(QStringLiteral("Edit")));
     edit->setObjectName(QStringLiteral("actEdit"));
