@@ -69,6 +69,7 @@ struct ChordState {
     QString grace;          // a "!" group kept for the next chord note
     QString params;         // the 21 chord-parameter digits
     int noteIndex = 0;
+    bool noteAbove = false; // another note follows the one just drawn
     LineMetrics metrics;    // the chord's own size
 };
 
