@@ -56,8 +56,8 @@ double chordNoteDots(NotePaintContext& ctx, const LinePaintState& st, int dots, 
         return top - noteTop;
     }
 
-    // Below the chord's lowest note the dots keep the plain gap of a note
-    // without duration lines, scaled with the note.
+    // Below the chord's lowest note (or where no rows were left) the dots keep
+    // the plain gap of a note without duration lines, scaled with the note.
     double top = noteFoot + std::round((s.lowerDotToNote - 1) * m.r) * c;
     if (ch.noteYs.size() >= 2) {
         // The note written before this one stands below it, under the rows left for these dots.
