@@ -10,6 +10,9 @@
 #include "store/DocumentFile.h"
 #include "store/TableCursor.h"
 #include "notation/FontList.h"
+#include "services/Language.h"
+#include "services/LanguageSwitch.h"
+#include "store/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,6 +160,19 @@ Outcome readImportSettings(QStringList& args, midiimport::ImportSettings& s)
     return Outcome::ok();
 }
 
+// A track without a name is listed as the editor names it: the text of
+// "Msg_TrackName" in the program's language, or in the default language while
+// none has been chosen. The language files are only read.
+QString unnamedTrackText()
+{
+    const ProgramFolder folder = ProgramFolder::detect(QCoreApplication::applicationDirPath());
+    Language language;
+    if (LanguageSwitch::needsChoice(folder) || !language.load(folder.languageFile()))
+        language.load(QDir(folder.languagesFolder())
+                          .filePath(QLatin1String(LanguageSwitch::kDefaultLanguage) + QStringLiteral("/language.ini")));
+    return language.lookup(QStringLiteral("Msg_TrackName"));
+}
+
 Outcome cmdImportMidi(const QStringList& a)
 {
     QStringList args = a;
@@ -171,7 +187,7 @@ Outcome cmdImportMidi(const QStringList& a)
     if (QFileInfo::exists(args[1]) && !replace)
         return Outcome::fail(QStringLiteral("%1 exists already (use --replace)").arg(args[1]));
 
-    midiimport::MidiReadResult read = midiimport::ReadMidiFile(args[0], settings, QStringLiteral("(no name)"));
+    midiimport::MidiReadResult read = midiimport::ReadMidiFile(args[0], settings, unnamedTrackText());
     if (!read.ok)
         return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], read.error));
     QList<qint64> chosen;

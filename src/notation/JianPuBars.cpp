@@ -22,10 +22,8 @@ void drawBarLine(NotePaintContext& ctx, LinePaintState& st, QChar b)
     const double centre = x + w / 2;
     const int barNumber = st.barCount;
 
-    // The number of the bar that starts here, once per system: over the first line
-    // that reaches this many bars, never at a line's closing bar line.
-    if (st.barCount >= ctx.maxBarCountAbove && st.column < ctx.layout.closingColumn && ctx.barNumbersCounted
-        && ctx.firstBarNumber && st.noteSinceBar)
+    // The number of the bar that starts here, once per system.
+    if (barNumberDue(ctx, st))
         PrintText(ctx, centre, ctx.layout.recordY, st.barCount + 1, true);
 
     if (line.breakBarLines)

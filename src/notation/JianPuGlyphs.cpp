@@ -20,9 +20,32 @@ const LineMetrics& drawMetrics(const LinePaintState& st)
     return inChord(st) ? st.chord.metrics : st.m;
 }
 
+// One row of octave dots, in pixels: a dot and the gap to the next one, at the
+// size the dots are drawn at.
 double dotRowHeight(const NotePaintContext& ctx, const LineMetrics& m)
 {
-    return m.W * ctx.settings.octaveDotRadius * 0.01 + ctx.settings.octaveDotSpacing * m.r;
+    return (m.W * ctx.settings.octaveDotRadius * 0.01 + ctx.settings.octaveDotSpacing) * m.r;
+}
+
+// Whether another chord note follows i before the chord closes. Notes inside
+// grace groups belong to the group, not to the chord.
+bool chordNoteFollows(const QString& cell, qsizetype i)
+{
+    for (qsizetype k = i + 1; k < cell.size(); ++k) {
+        const QChar c = cell.at(k);
+        if (c == u'w')
+            return false;
+        if (c == u'!' || c == u'#') {
+            const qsizetype close = cell.indexOf(c == u'!' ? u'@' : u'$', k + 1);
+            if (close < 0)
+                return false;
+            k = close;
+            continue;
+        }
+        if (isNoteChar(c))
+            return true;
+    }
+    return false;
 }
 
 // The marks between notes wait for the next note and are drawn centred between
@@ -177,8 +200,9 @@ void drawOrdinary(NotePaintContext& ctx, LinePaintState& st, const QString& cell
         chord.noteYs.push_back(st.canvasY);
         const int gap = chord.noteIndex + 1;
         const int rows = gap < chord.params.size() ? chord.params.at(gap).digitValue() : 0;
-        chord.nextY -= st.m.v * chord.scale + std::max(rows, 0) * dotRowHeight(ctx, st.m) * ctx.tppy;
+        chord.nextY -= chord.metrics.v * chord.scale + std::max(rows, 0) * dotRowHeight(ctx, chord.metrics) * ctx.tppy;
         ++chord.noteIndex;
+        chord.noteAbove = chordNoteFollows(cell, i);
         // How far the chord's top reaches above a plain note's top: slurs over it go that much higher.
         const double top = (st.canvasY - st.y0) / ctx.tppy + chord.metrics.H * chord.scale - st.m.H;
         st.chordSlurOffset = std::min(st.chordSlurOffset, top);

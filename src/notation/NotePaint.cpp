@@ -6,6 +6,8 @@
 #include "notation/Primitives.h"
 #include "notation/TextMeasurer.h"
 
+#include <algorithm>
+
 namespace kantorel::notation {
 
 LineMetrics lineMetrics(int wholeSize, const TextMeasurer& m, double tppx, double tppy)
@@ -61,6 +63,15 @@ void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& c
             continue;
         sum += ctx.measurer.width(QString(c), st.m.drawSize);
     }
+}
+
+bool barNumberDue(NotePaintContext& ctx, LinePaintState& st)
+{
+    if (!st.noteSinceBar || st.column >= ctx.layout.closingColumn)
+        return false;
+    const int starts = st.barCount + 1;
+    st.barsNumbered = std::max(st.barsNumbered, starts);
+    return starts > ctx.barsNumberedAbove && ctx.barNumbersCounted && ctx.firstBarNumber;
 }
 
 void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state)

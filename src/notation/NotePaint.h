@@ -69,6 +69,7 @@ struct ChordState {
     QString grace;          // a "!" group kept for the next chord note
     QString params;         // the 21 chord-parameter digits
     int noteIndex = 0;
+    bool noteAbove = false; // another note follows the one just drawn
     LineMetrics metrics;    // the chord's own size
 };
 
@@ -106,6 +107,7 @@ struct LinePaintState {
     EndingState ending;
 
     int barCount = 0;
+    int barsNumbered = 0;    // the last bar this line starts with a bar line that may carry its number
     bool noteSinceBar = false;
     double barWidthSum = 0;
     double lastBarCentre = -1; // where a slur running to the line end stops
@@ -138,7 +140,7 @@ struct NotePaintContext {
 
     // Across lines.
     int endingCount = 0;             // endings opened so far in the record
-    int maxBarCountAbove = 0;        // the largest bar count of the lines drawn so far
+    int barsNumberedAbove = 0;       // the last bar the lines drawn so far start where a number may stand
     std::map<int, double> joinedBarBottoms; // per bar number, the bottom of that bar line on the line above
     LyricAnchors anchors;
 
@@ -165,6 +167,12 @@ public:
 // in the lead-in before it. Scans on from i to the token's note, summing the
 // widths of what stands before it, and sets the line's current x.
 void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i);
+// At a bar line, before it is counted: whether the number of the bar it starts
+// is drawn there. Each bar is numbered over the first line that starts it; a
+// line's closing bar line, standing at the record's end with every other line's,
+// starts no bar of its own line and carries no number, so a shorter line leaves
+// the bar after its end to the longer lines below it.
+bool barNumberDue(NotePaintContext& ctx, LinePaintState& st);
 // A drawing switch of the notation code: the line and the primitives follow it.
 void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state);
 

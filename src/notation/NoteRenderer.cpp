@@ -123,7 +123,7 @@ void RecordPainter::paintLine(int index)
     }
     painter.endLine(ctx, st);
     finishLine(st);
-    ctx.maxBarCountAbove = std::max(ctx.maxBarCountAbove, st.barCount);
+    ctx.barsNumberedAbove = std::max(ctx.barsNumberedAbove, st.barsNumbered);
 }
 
 void RecordPainter::paintCell(LinePaintState& st, CellPainter& painter, const LayoutCell& cell)

@@ -1,5 +1,6 @@
 #include "notation/OctaveDots.h"
 
+#include "notation/NotationCode.h"
 #include "notation/NotePaint.h"
 #include "notation/Primitives.h"
 #include "store/DocumentSettings.h"
@@ -7,6 +8,73 @@
 #include <cmath>
 
 namespace kantorel::notation {
+
+namespace {
+
+// The dots of a chord note. The note is drawn at the chord's vertical scale, so
+// its top and foot lie that much closer to its drawing position, and the dots
+// keep to them at distances shrunk by the same scale. Between two chord notes
+// the layout has left rows for the dots, hardly more than the dots themselves:
+// there the dots take the room's spare space a third on their own note's side
+// and two thirds on the neighbour's, clear of both and read with their own note.
+template <class Draw>
+double chordNoteDots(NotePaintContext& ctx, const LinePaintState& st, int dots, QChar note, double dotX, double d,
+                     double step, int count, const Draw& draw)
+{
+    const DocumentSettings& s = ctx.settings;
+    const ChordState& ch = st.chord;
+    const LineMetrics& m = ch.metrics;
+    const double py = ctx.tppy;
+    const double c = ch.scale;
+    const double y = st.canvasY / py;
+    // The ink of a degree ends a pixel above its foot offset: where a plain
+    // note's first dot below starts.
+    const double foot = m.B - 1;
+    const double noteTop = y + c * m.H;
+    const double noteFoot = y + c * foot;
+    const double height = count * d + (count - 1) * (step - d);
+
+    if (dots < 0) {
+        if (s.octaveDotType == 1 && note == u'4')
+            dotX += 0.04 * m.W;
+        else if (s.octaveDotType != 1)
+            dotX -= 0.02 * m.W;
+        double bottom = noteTop - s.octaveDotToNote * m.r * c;
+        if (ch.noteAbove) {
+            // The next note's y is already known: it stands above the rows left for these dots.
+            const double above = ch.nextY / py + c * foot;
+            const double room = noteTop - above;
+            if (room >= height)
+                bottom = noteTop - (room - height) / 3;
+        }
+        double top = bottom - d;
+        for (int k = 0; k < count; ++k) {
+            draw(dotX, top);
+            if (k + 1 < count)
+                top -= step;
+        }
+        return top - noteTop;
+    }
+
+    // Below the chord's lowest note (or where no rows were left) the dots keep
+    // the plain gap of a note without duration lines, scaled with the note.
+    double top = noteFoot + std::round((s.lowerDotToNote - 1) * m.r) * c;
+    if (ch.noteYs.size() >= 2) {
+        // The note written before this one stands below it, under the rows left for these dots.
+        const double below = ch.noteYs[ch.noteYs.size() - 2] / py + c * m.H;
+        const double room = below - noteFoot;
+        if (room >= height)
+            top = noteFoot + (room - height) / 3;
+    }
+    for (int k = 0; k < count; ++k) {
+        draw(dotX, top);
+        if (k + 1 < count)
+            top += step;
+    }
+    return top + d - noteFoot;
+}
+
+} // namespace
 
 double YinGaoYuanDian(NotePaintContext& ctx, LinePaintState& st, int dots, QChar note)
 {
@@ -31,6 +99,9 @@ double YinGaoYuanDian(NotePaintContext& ctx, LinePaintState& st, int dots, QChar
             ctx.primitives.text(QStringLiteral("%"), x * px, top * py - 1.5 * m.H * py, 1, 1, ctx.fontName,
                                 m.drawSize, ctx.colour);
     };
+
+    if (inChord && isNoteChar(note))
+        return chordNoteDots(ctx, st, dots, note, dotX, d, step, count, draw);
 
     if (dots < 0) {
         if (s.octaveDotType == 1 && note == u'4')

@@ -32,8 +32,7 @@ void staffBarLine(NotePaintContext& ctx, LinePaintState& st, StaffState& s, QCha
 
     // The number of the bar that starts here, once per system, never at the bar
     // line that ends the line.
-    if (st.barCount >= ctx.maxBarCountAbove && st.column < ctx.layout.closingColumn && ctx.barNumbersCounted
-        && ctx.firstBarNumber && st.noteSinceBar)
+    if (notation::barNumberDue(ctx, st))
         notation::PrintText(ctx, st.currentX + w / 2, ctx.layout.recordY, st.barCount + 1, true);
 
     s.barNotes = 0;

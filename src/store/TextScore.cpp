@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kantorel {
 
 namespace {
@@ -65,6 +68,14 @@ QVariant convertValue(const QString& key, const QString& value)
         {QStringLiteral("FC"), ColumnType::Int32},     {QStringLiteral("FB"), ColumnType::Int32},
         {QStringLiteral("FI"), ColumnType::Int32},     {QStringLiteral("ANGLE"), ColumnType::Int32},
     };
+    if (key == QLatin1String("FS")) {
+        // Font sizes lose their fraction: 10.5 and 10.7 both read as 10.
+        bool ok = false;
+        const double size = value.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(size))
+            return 0;
+        return int(std::clamp(std::trunc(size), -32768.0, 32767.0));
+    }
     auto it = types.find(key);
     if (it == types.end()) {
         if (key == QLatin1String("EXP") && value.isEmpty())

@@ -5,6 +5,7 @@
 #include "playback/DocumentSupport.h"
 #include "playback/QtPrinting.h"
 #include "playback/WavData.h"
+#include "services/Language.h"
 
 #include <QFile>
 #include <QProcess>
@@ -72,6 +73,25 @@ TEST(MidiCommands, ExportThenImport)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     r = runCli({"import-midi", mid, back, "--replace"});
     EXPECT_EQ(noteTexts(back), QStringList({"2"}));
+}
+
+TEST(MidiCommands, ImportListsAnUnnamedTrackByTheLanguagesText)
+{
+    test::TempProgramFolder folder;
+    const QString mid = folder.path(QStringLiteral("named.mid"));
+    test::writeAll(mid, test::midiFile({test::TrackBuilder().note(60, 480).end(),
+                                        test::TrackBuilder().name(0, "Flute").note(64, 480).end()}));
+    const CliResult r = runCli({"import-midi", mid, folder.path(QStringLiteral("n.krm"))});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    // The program folder the command runs from holds the language it speaks.
+    Language language;
+    if (!language.load(QStringLiteral(KANTOREL_PROGRAM_DIR "/language.ini")))
+        language.load(QStringLiteral(KANTOREL_PROGRAM_DIR "/lang/zh_CN/language.ini"));
+    const QString unnamed = language.lookup(QStringLiteral("Msg_TrackName"));
+    ASSERT_NE(unnamed, QStringLiteral("Msg_TrackName")); // the file has the text
+    EXPECT_TRUE(r.out.contains(QStringLiteral("track 1 \"%1\"").arg(unnamed))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("track 2 \"Flute\""))) << r.out.toStdString();
 }
 
 TEST(MidiCommands, Refusals)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kantorel;
 using namespace kantorel::notation;
 using namespace kantorel::notation::test;
@@ -156,8 +158,9 @@ TEST(BarNumbersInRecords, NumbersOverTheFirstLineReachingEachBar)
         // The record's own number is drawn after its lines.
         {"EveryBar", u"1/2/3/4/"_qs, {}, 1, 1, {2, 3, 4, 1}},
         {"FromTheRunningCount", u"1/2/3/4/"_qs, {}, 1, 9, {10, 11, 12, 9}},
-        // Bars the line above already numbered are not numbered again.
-        {"OncePerSystem", u"1/2/\r\n1/2/3/4/"_qs, {}, 1, 1, {2, 4, 1}},
+        // Bars the line above already numbered are not numbered again; the bar
+        // after the shorter line's end is numbered over the longer line.
+        {"OncePerSystem", u"1/2/\r\n1/2/3/4/"_qs, {}, 1, 1, {2, 3, 4, 1}},
         // A bar line with no note since the last one closes no bar.
         {"DoubleBarCharacters", u"1//2/3/"_qs, {}, 1, 1, {2, 3, 1}},
         {"NotCounted", u"1/2/3/4/"_qs, u"0,0,"_qs, 1, 1, {}},
@@ -172,6 +175,40 @@ TEST(BarNumbersInRecords, NumbersOverTheFirstLineReachingEachBar)
         EXPECT_EQ(drawnNumbers(p), c.numbers) << c.name;
         for (const Item& i : p.of(u"DBN"_qs))
             EXPECT_DOUBLE_EQ(i.n(1), 1000) << c.name; // at the record's top
+    }
+}
+
+TEST(BarNumbersInRecords, LinesOfDifferentLengthsNumberEveryBarOnce)
+{
+    const std::vector<QString> records = {
+        u"1/2/\r\n1/2/3/4/"_qs,
+        u"1/2/3/4/\r\n1/2/"_qs,
+        u"1/2/\r\n1/2/3/\r\n1/2/3/4/5/"_qs,
+        u"1/2/3/4/5/6/\r\n1/2/\r\n1/2/3/4/5/6/7/8/9/"_qs,
+        u"1/2/3/\r\n1/2/3/4/5/6/7/\r\n1/2/3/4/5/"_qs,
+        u"1 2/3/\r\n1/2/3/4/5/"_qs,        // bars that do not stand one above the other
+        u"1/2/3\r\n1/2/3/4/"_qs,           // a line without a closing bar line
+        u"1/2/3/4/\r\n1/2/3/4/"_qs,        // lines of one length
+    };
+    for (const QString& text : records) {
+        const int bars = GetStrBar(text, QString());
+        for (int interval : {1, 4}) {
+            for (int first : {1, 3, 5}) {
+                DocumentSettings s;
+                s.barNumberInterval = interval;
+                NoteRenderOptions o;
+                o.firstBarNumber = first;
+                std::vector<int> numbers = drawnNumbers(paint(noteRecord(text), s, o));
+                std::sort(numbers.begin(), numbers.end());
+                // The record's first bar, then every bar (or every fourth) up to its last.
+                std::vector<int> expected;
+                for (int n = first; n < first + bars; ++n) {
+                    if (n == first || n % interval == 0)
+                        expected.push_back(n);
+                }
+                EXPECT_EQ(numbers, expected) << text.toStdString() << ", every " << interval << ", from " << first;
+            }
+        }
     }
 }
 

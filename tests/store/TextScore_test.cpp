@@ -39,7 +39,7 @@ TEST(TextScore, ReadsRecordsCarryingValuesOver)
     const QList<Record> recs = records(c);
     ASSERT_EQ(recs.size(), 2);
     EXPECT_EQ(recs[0].datap, QStringLiteral("1 2 3\r\n5 6 7"));
-    EXPECT_EQ(recs[0].fs, 17);               // sizes become whole points
+    EXPECT_EQ(recs[0].fs, 16);               // sizes lose their fraction
     EXPECT_TRUE(recs[0].fb);
     EXPECT_EQ(recs[0].exp, QStringLiteral("0,")); // empty EXP
     EXPECT_TRUE(recs[0].note);
@@ -136,4 +136,43 @@ TEST(TextScore, RoundTripKeepsRecordsAndHeader)
         EXPECT_EQ(ra[i].x, rb[i].x);
         EXPECT_EQ(rb[i].draw, QString());
     }
+}
+
+TEST(TextScore, FontSizesLoseTheirFractionAndWholeSizesRoundTrip)
+{
+    struct Case {
+        double stored;  // the record's size before writing
+        double read;    // its size after writing and reading back
+    };
+    const Case cases[] = {{16, 16}, {10.5, 10}, {10.7, 10}, {10.2, 10}, {8, 8}, {60, 60}, {99.9, 99}, {0.5, 0}};
+    test::TempProgramFolder f;
+    TableCursor a;
+    ASSERT_TRUE(a.bind(f.newDocument("a.krm")));
+    ASSERT_TRUE(a.query(Query::MemTop1));
+    for (const Case& k : cases) {
+        ASSERT_TRUE(a.addNew());
+        a.setField(u"y", k.stored * 100); // one record per size, in the order written
+        a.setField(u"fs", k.stored);
+        a.setField(u"datap", QStringLiteral("x"));
+        ASSERT_TRUE(a.update());
+    }
+    const QString text = DBToTXT(a);
+    EXPECT_TRUE(text.contains(QStringLiteral("FS(10.5)=")));
+    EXPECT_TRUE(text.contains(QStringLiteral("FS(10.7)=")));
+
+    TableCursor b;
+    ASSERT_TRUE(b.bind(f.newDocument("b.krm")));
+    ASSERT_TRUE(TXTToDB(b, text).status);
+    const QList<Record> read = records(b);
+    ASSERT_EQ(read.size(), qsizetype(std::size(cases)));
+    std::vector<Case> sorted(std::begin(cases), std::end(cases));
+    std::sort(sorted.begin(), sorted.end(), [](const Case& x, const Case& y) { return x.stored < y.stored; });
+    for (qsizetype i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].fs, sorted[size_t(i)].read) << "written as " << sorted[size_t(i)].stored;
+
+    // Read once more and written again, the whole sizes stay as they are.
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("c.krm")));
+    ASSERT_TRUE(TXTToDB(c, DBToTXT(b)).status);
+    EXPECT_EQ(DBToTXT(c), DBToTXT(b));
 }
