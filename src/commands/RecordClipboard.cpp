@@ -89,7 +89,7 @@ PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int pag
         else if (tag == QLatin1String("FN"))
             r.fn = value;
         else if (tag == QLatin1String("FS"))
-            r.fs = number(value, 0, kLargestFontSize);
+            r.fs = std::trunc(number(value, 0, kLargestFontSize)); // sizes lose their fraction, as in a text score
         else if (tag == QLatin1String("FC"))
             r.fc = int(number(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
         else if (tag == QLatin1String("FB"))
