@@ -50,6 +50,9 @@ struct DocumentCopy {
 };
 
 // "1,3,7" as numbers; false when an entry is not a whole number.
+// Far beyond any note's range, as the transposition dialog takes it.
+constexpr int kMostSemitones = 1000;
+
 bool parseNumberList(const QString& text, QList<qint64>& out)
 {
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -247,9 +250,11 @@ Outcome cmdTranspose(const QStringList& a)
     const bool flats = takeFlag(args, QStringLiteral("--flats"));
     if (args.size() != 1 || amount.isEmpty())
         return Outcome::fail(QStringLiteral("expects a document and --semitones N"));
-    const std::optional<int> semitones = commands::parseSemitoneAmount(amount);
-    if (!semitones)
-        return Outcome::fail(QStringLiteral("--semitones expects a number"));
+    // Semitones are whole numbers: "1.5" or "nan" is refused, not rounded.
+    bool whole = false;
+    const int semitones = amount.trimmed().toInt(&whole);
+    if (!whole || semitones < -kMostSemitones || semitones > kMostSemitones)
+        return Outcome::fail(QStringLiteral("--semitones expects a whole number from -%1 to %1").arg(kMostSemitones));
     DocumentCopy doc;
     Outcome o = doc.open(args[0]);
     if (o.code)
@@ -261,7 +266,7 @@ Outcome cmdTranspose(const QStringList& a)
     }
     commands::TranspositionState state;
     state.speller.setPreference(flats ? commands::Spelling::Flats : commands::Spelling::Sharps);
-    const commands::RecordTransposition r = commands::transposeRecords(doc.cursor, keys, *semitones, state);
+    const commands::RecordTransposition r = commands::transposeRecords(doc.cursor, keys, semitones, state);
     doc.cursor.unbind();
     QString out;
     for (const qint64 key : r.outOfRange)

@@ -3,6 +3,7 @@
 #include "notation/Primitives.h"
 #include "store/DocumentFile.h"
 #include "store/DocumentSettings.h"
+#include "store/NumberText.h"
 #include "store/Pages.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
@@ -64,7 +65,7 @@ bool pageIndex(const QString& option, TableCursor& c, int& page, QString& why)
     bool ok = true;
     const int n = option.isEmpty() ? 1 : option.toInt(&ok);
     if (!ok || n < 1 || n > pages) {
-        why = QStringLiteral("page %1 does not exist (the document has %2 page(s))").arg(option).arg(pages);
+        why = QStringLiteral("page %1 does not exist (the document has %2 page(s))").arg(quotedExcerpt(option)).arg(pages);
         return false;
     }
     page = n - 1;
@@ -83,7 +84,7 @@ Outcome cmdRender(const QStringList& a)
     if (!zoomOption.isEmpty()) {
         bool ok = false;
         zoom = zoomOption.toDouble(&ok);
-        if (!ok || zoom <= 0 || zoom > 8)
+        if (!ok || !(zoom > 0 && zoom <= 8)) // NaN is no factor
             return Outcome::fail(QStringLiteral("--zoom expects a factor above 0 and at most 8"));
     }
     WorkingDocument doc;

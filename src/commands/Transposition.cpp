@@ -197,7 +197,7 @@ std::optional<int> parseSemitoneAmount(const QString& text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     // Far beyond any note's range; also keeps the whole part inside an int.
-    if (!ok || value < -1000 || value > 1000)
+    if (!ok || !(value >= -1000 && value <= 1000)) // NaN is no amount
         return std::nullopt;
     return int(std::floor(value));
 }

@@ -2,6 +2,7 @@
 
 #include "store/DocumentFile.h"
 #include "store/DocumentSettings.h"
+#include "store/NumberText.h"
 #include "store/ProgramFolder.h"
 #include "store/PropertyString.h"
 #include "store/Record.h"
@@ -135,9 +136,10 @@ ConversionReport ChangDB(const QString& path, const ProgramFolder& folder)
             target.rollback();
             report.outcome = ConversionReport::RefusedTooNew;
             report.message = isNumber ? QStringLiteral("the document is of format %1, newer than %2")
-                                            .arg(fields.value(0).trimmed(), plainNumber(DocumentSettings::kFormatVersion))
+                                            .arg(quotedExcerpt(fields.value(0).trimmed()),
+                                                 plainNumber(DocumentSettings::kFormatVersion))
                                       : QStringLiteral("the document's format version \"%1\" is not a number")
-                                            .arg(fields.value(0));
+                                            .arg(quotedExcerpt(fields.value(0)));
             return report;
         }
         fields[0] = plainNumber(DocumentSettings::kFormatVersion);

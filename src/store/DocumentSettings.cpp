@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kantorel {
 
 QString plainNumber(double v)
@@ -43,8 +47,11 @@ int toInt(const QString& s, int def)
     if (s.isEmpty())
         return def;
     bool ok = false;
-    double d = s.trimmed().toDouble(&ok);
-    return ok ? int(std::lround(d)) : def;
+    const double d = s.trimmed().toDouble(&ok);
+    if (!ok || std::isnan(d))
+        return def;
+    return int(std::clamp(std::round(d), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 float toSingle(const QString& s, float def)

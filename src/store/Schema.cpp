@@ -1,9 +1,26 @@
 #include "store/Schema.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace kantorel {
+
+namespace {
+
+// A value for an integer column: rounded, and held to the column's range; a
+// value that is not a number (text, NaN) reads as the columns' default, 0, and
+// infinities go to the nearer end of the range.
+int wholeNumber(const QVariant& v, int lowest, int highest)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        return 0;
+    return int(std::clamp(std::round(d), double(lowest), double(highest)));
+}
+
+} // namespace
 
 const std::vector<TableDef>& allTables()
 {
@@ -45,27 +62,16 @@ QVariant toColumnType(ColumnType type, const QVariant& v)
         return QVariant();
     switch (type) {
     case ColumnType::Counter:
-    case ColumnType::Int32: {
-        bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok)
-            return QVariant(0);
-        d = std::clamp(std::round(d), double(std::numeric_limits<qint32>::min()),
-                       double(std::numeric_limits<qint32>::max()));
-        return QVariant(int(d));
-    }
-    case ColumnType::Int16: {
-        bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok)
-            return QVariant(0);
-        d = std::clamp(std::round(d), -32768.0, 32767.0);
-        return QVariant(int(d));
-    }
+    case ColumnType::Int32:
+        return QVariant(wholeNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    case ColumnType::Int16:
+        return QVariant(wholeNumber(v, -32768, 32767));
     case ColumnType::Single: {
+        // Beyond a single float's range reads as 0, as a value that is not a number does.
         bool ok = false;
-        float f = float(v.toDouble(&ok));
-        return QVariant(ok && std::isfinite(f) ? f : 0.0f);
+        const double d = v.toDouble(&ok);
+        const bool fits = ok && std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+        return QVariant(fits ? float(d) : 0.0f);
     }
     case ColumnType::Number: {
         bool ok = false;

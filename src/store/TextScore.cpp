@@ -47,11 +47,19 @@ QString valueText(const QVariant& v, ColumnType type)
     }
 }
 
+// A value's own ")=" is written ")==": reading takes ")=" followed by "=" as
+// part of the value, so the value is not cut there. No value written before
+// this escape contains ")=", so older text scores read as they always did.
 void appendItem(QString& out, const char* key, const QString& value)
 {
     out += QLatin1String(key);
     out += QLatin1Char('(');
-    out += value;
+    qsizetype from = 0;
+    for (qsizetype at; (at = value.indexOf(QLatin1String(")="), from)) >= 0; from = at + 2) {
+        out += QStringView(value).mid(from, at + 2 - from);
+        out += QLatin1Char('=');
+    }
+    out += QStringView(value).mid(from);
     out += QLatin1String(")=");
 }
 
@@ -133,8 +141,16 @@ void forEachItem(const QString& text, const std::function<bool(const QString& ke
         if (open < 0)
             return;
         pending = text.mid(keyStart, open - keyStart);
-        const qsizetype end = text.indexOf(QLatin1String(")="), open + 1);
-        const QString value = text.mid(open + 1, end < 0 ? -1 : end - open - 1);
+        // The value ends at the first ")=" that is not the escape ")==".
+        QString value;
+        qsizetype from = open + 1;
+        qsizetype end = -1;
+        while ((end = text.indexOf(QLatin1String(")="), from)) >= 0 && end + 2 < n
+               && text.at(end + 2) == QLatin1Char('=')) {
+            value += QStringView(text).mid(from, end + 2 - from);
+            from = end + 3;
+        }
+        value += QStringView(text).mid(from, end < 0 ? -1 : end - from);
         if (!item(pending, value) || end < 0)
             return;
         i = end + 1;

@@ -10,7 +10,8 @@ class TableCursor;
 
 // The text score: a document as one flat run of items KEY(value)= — first the
 // nine header items, then sixteen items per record in ascending y, "DATAP"
-// closing each record. Record keys and drawing caches are not written.
+// closing each record. Record keys and drawing caches are not written. A ")="
+// inside a value is written ")==", so that reading does not end the value there.
 QString DBToTXT(TableCursor& c);
 
 // The sixteen items of the record the cursor stands on, "X" to "DATAP". With
@@ -20,7 +21,8 @@ QString recordItems(const TableCursor& c, bool skipEmpty = false);
 
 // Walks a run of items KEY(value)=: every character that is not "(" joins the
 // pending key; at "(" the value runs to the next ")=" (or the end of the text),
-// and `item` gets the key and the value; it returns false to stop the walk.
+// each ")==" on the way standing for a ")=" of the value itself, and `item`
+// gets the key and the value; it returns false to stop the walk.
 // Linear in the length of the text.
 void forEachItem(const QString& text, const std::function<bool(const QString& key, const QString& value)>& item);
 

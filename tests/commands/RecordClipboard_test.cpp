@@ -214,3 +214,21 @@ TEST_F(ClipboardTest, PastedLyricsEmptyTheNoteRecordAbove)
     pasteText(QStringLiteral("X(0)=Y(2100)=W(9000)=H(2400)=T(2)=DATAP(la)="));
     EXPECT_TRUE(record(note).draw.isEmpty());
 }
+
+TEST_F(ClipboardTest, TextsHoldingTheItemEndPasteWhole)
+{
+    const qint64 a = add(100, 200, 300, 400, 0, 0, QStringLiteral("JJ)="), QStringLiteral("y = f(x)=2x"));
+    sel.toggle(record(a));
+    clipboard.copy(cursor, sel);
+    clipboard.paste(cursor, sel, 1, snapshot(), Notifier());
+    ASSERT_EQ(sel.count(), 1);
+    const Record copy = record(sel.keys()[0]);
+    EXPECT_EQ(copy.datap, QStringLiteral("y = f(x)=2x"));
+    EXPECT_EQ(copy.bak, QStringLiteral("JJ)="));
+    EXPECT_EQ(recordCount(), 2);
+
+    // The escape ")==" in a typed clipboard text reads as ")=".
+    const PasteResult r = pasteText(QStringLiteral("T(1)=DATAP(a)==b)="), 2);
+    ASSERT_EQ(r.added, 1);
+    EXPECT_EQ(record(sel.keys()[0]).datap, QStringLiteral("a)=b"));
+}

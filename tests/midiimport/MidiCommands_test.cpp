@@ -44,6 +44,17 @@ QStringList noteTexts(const QString& document)
     return out;
 }
 
+// The command's own lines on stderr, without Qt's note about a missing runtime
+// directory, which is the environment's and not the command's.
+QStringList ownLines(const QString& err)
+{
+    QStringList out;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("QStandardPaths:")))
+            out << line;
+    return out;
+}
+
 } // namespace
 
 TEST(MidiCommands, ExportThenImport)
@@ -126,6 +137,44 @@ TEST(MidiCommands, Refusals)
     }
     EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("x.krm"))));
     EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("x.mid"))));
+}
+
+TEST(MidiCommands, NumericOptionsThatAreNoFitNumberAreRefusedInOneLine)
+{
+    test::TempProgramFolder folder;
+    const QString doc = makeDocument(folder, QStringLiteral("a.krm"), {"1 2 3 4/"});
+    const QByteArray before = test::readAll(doc);
+    const QString good = folder.path(QStringLiteral("good.mid"));
+    test::writeAll(good, test::midiFile({test::TrackBuilder().note(60, 480).end()}));
+    const QString out = folder.path(QStringLiteral("x.krm"));
+
+    QList<QStringList> cases;
+    // Semitones are whole numbers: neither NaN nor a fraction becomes a step.
+    for (const char* n : {"nan", "-nan", "NaN", "-1.5", "0.5", "inf", "1e9", "2147483648", "1001", "x"})
+        cases.append({"transpose", doc, "--semitones", n});
+    for (const char* n : {"nan", "1.5", "1e3", "99999999999999999999", "0"})
+        cases.append({"import-midi", good, out, "--tracks", n});
+    for (const char* n : {"nan/4", "3.5/4", "3/4.0", "99999999999/4", "3/nan"})
+        cases.append({"import-midi", good, out, "--metre", n});
+    for (const char* n : {"nan", "1.5", "1e9", "99999999999"})
+        cases.append({"import-midi", good, out, "--transpose", n});
+    for (const char* n : {"nan", "2.5", "99999999999", "0"})
+        cases.append({"import-midi", good, out, "--bars-per-line", n});
+    for (const QStringList& args : cases) {
+        const std::string what = args.mid(2).join(QLatin1Char(' ')).toStdString();
+        const CliResult r = runCli(args);
+        EXPECT_NE(r.code, 0) << what;
+        EXPECT_EQ(ownLines(r.err).size(), 1) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what << ": " << r.out.toStdString();
+        EXPECT_EQ(test::readAll(doc), before) << what;
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(noteTexts(doc), QStringList({"1 2 3 4/"}));
+
+    // Whole numbers still go through, negative ones included.
+    const CliResult down = runCli({"transpose", doc, "--semitones", "-2"});
+    ASSERT_EQ(down.code, 0) << down.err.toStdString();
+    EXPECT_NE(test::readAll(doc), before);
 }
 
 TEST(MidiCommands, TransposeChangesTheFile)

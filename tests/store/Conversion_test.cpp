@@ -206,3 +206,33 @@ TEST(Conversion, OldSpacingCode)
         EXPECT_EQ(oldSpacingCode(QChar('0' + d)), expected[d]);
     EXPECT_EQ(oldSpacingCode(QLatin1Char(',')), 0);
 }
+
+TEST(Conversion, RefusalQuotesOnlyAShortExcerptOfALongVersion)
+{
+    // A megabyte of version text, as a number too new and as no number at all,
+    // with a line break inside the part that is quoted.
+    const QString tooNew = QStringLiteral("5.3") + QString(1 << 20, QLatin1Char('0')) + QLatin1Char(';');
+    const QString noNumber = QStringLiteral("x\ny") + QString(1 << 20, QLatin1Char('z')) + QLatin1Char(';');
+    for (const QString& ver : {tooNew, noNumber}) {
+        test::TempProgramFolder f;
+        const QString path = makeDocument(f, "long.krm", ver);
+        const QByteArray before = test::readAll(path);
+        const ConversionReport r = ChangDB(path, f.folder());
+        EXPECT_EQ(r.outcome, ConversionReport::RefusedTooNew);
+        EXPECT_EQ(test::readAll(path), before);
+        EXPECT_LT(r.summary().size(), 200) << r.summary().left(200).toStdString();
+        EXPECT_FALSE(r.summary().contains(QLatin1Char('\n')));
+        EXPECT_TRUE(r.summary().contains(QChar(0x2026))) << "the cut is marked";
+        EXPECT_TRUE(r.summary().contains(ver.left(3).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+
+        const test::CliResult cli = test::runCli({"convert", path});
+        EXPECT_NE(cli.code, 0);
+        QStringList lines;
+        for (const QString& line : cli.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!line.startsWith(QLatin1String("QStandardPaths:"))) // the environment's, not the command's
+                lines << line;
+        ASSERT_EQ(lines.size(), 1) << cli.err.left(400).toStdString();
+        EXPECT_LT(lines[0].size(), 200 + path.size());
+        EXPECT_EQ(test::readAll(path), before);
+    }
+}

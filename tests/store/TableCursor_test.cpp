@@ -1,9 +1,13 @@
 #include "TestSupport.h"
 
+#include "store/Database.h"
 #include "store/Record.h"
+#include "store/Schema.h"
 #include "store/TableCursor.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace kantorel;
 
@@ -187,4 +191,60 @@ TEST(TableCursor, AnswersEveryQueryForm)
     }
     c.query(Query::MemOrderByPageDesc);
     EXPECT_EQ(c.integer(u"p"), 2);
+}
+
+TEST(TableCursor, IntegerColumnsReadNotANumberAsZeroAndClampTheRest)
+{
+    // The rule for 16- and 32-bit columns: rounded and held to the column's
+    // range; NaN and text that is no number read as 0; infinities clamp.
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        QVariant in;
+        int int16;
+        int int32;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+        {QStringLiteral("NaN"), 0, 0},
+        {QStringLiteral("-nan"), 0, 0},
+        {QStringLiteral("abc"), 0, 0},
+        {inf, 32767, 2147483647},
+        {-inf, -32768, -2147483647 - 1},
+        {QStringLiteral("inf"), 32767, 2147483647},
+        {1e300, 32767, 2147483647},
+        {-1e300, -32768, -2147483647 - 1},
+        {2.5, 3, 3},
+        {-70000, -32768, -70000},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(toColumnType(ColumnType::Int16, k.in), QVariant(k.int16)) << k.in.toString().toStdString();
+        EXPECT_EQ(toColumnType(ColumnType::Int32, k.in), QVariant(k.int32)) << k.in.toString().toStdString();
+    }
+    EXPECT_EQ(toColumnType(ColumnType::Single, 1e300), QVariant(0.0f));
+    EXPECT_EQ(toColumnType(ColumnType::Single, QStringLiteral("nan")), QVariant(0.0f));
+}
+
+TEST(TableCursor, StoredNotANumberTextReadsAsZero)
+{
+    test::TempProgramFolder f;
+    const QString path = f.newDocument("nan.krm");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec("update header set speed = 'NaN', diao = 'inf', jiepai = '-1e300'"));
+        ASSERT_TRUE(db.exec("insert into mem (t, p, fc, angle, datap) values ('NaN', 'NaN', 'NaN', 'NaN', 'x')"));
+    }
+    TableCursor c;
+    ASSERT_TRUE(c.bind(path));
+    ASSERT_TRUE(c.query(Query::HeaderAll));
+    EXPECT_EQ(c.integer(u"speed"), 0);
+    EXPECT_EQ(c.integer(u"diao"), 32767);
+    EXPECT_EQ(c.integer(u"jiepai"), -32768);
+    ASSERT_TRUE(c.query(Query::MemAll));
+    ASSERT_FALSE(c.eof());
+    const Record r = readRecord(c);
+    EXPECT_EQ(r.t, 0);
+    EXPECT_EQ(r.p, 0);
+    EXPECT_EQ(r.fc, 0);
+    EXPECT_EQ(r.angle, 0);
 }

@@ -176,3 +176,105 @@ TEST(TextScore, FontSizesLoseTheirFractionAndWholeSizesRoundTrip)
     ASSERT_TRUE(TXTToDB(c, DBToTXT(b)).status);
     EXPECT_EQ(DBToTXT(c), DBToTXT(b));
 }
+
+TEST(TextScore, ValuesHoldingTheItemEndSurviveWritingAndReading)
+{
+    // Each value is written into the texts, names and property strings of a
+    // record, and the first two into the header.
+    const QStringList values = {QStringLiteral("y = f(x)=2x"), QStringLiteral("a)="),
+                                QStringLiteral(")=="),         QStringLiteral(")=)=X(1)=DATAP(junk)="),
+                                QStringLiteral("f(x))"),       QStringLiteral("=)=(\r\n)=")};
+    test::TempProgramFolder f;
+    TableCursor a;
+    ASSERT_TRUE(a.bind(f.newDocument("a.krm")));
+    ASSERT_TRUE(a.query(Query::HeaderAll));
+    a.edit();
+    a.setField(u"name", values[0]);
+    a.setField(u"copyright", values[1]);
+    a.setField(u"sign", values[3]);
+    ASSERT_TRUE(a.update());
+    ASSERT_TRUE(a.query(Query::MemTop1));
+    for (int i = 0; i < values.size(); ++i) {
+        ASSERT_TRUE(a.addNew());
+        for (const char16_t* column : {u"x", u"w", u"h", u"t", u"p", u"fs", u"fc", u"fb", u"fi", u"angle"})
+            a.setField(QStringView(column), 1);
+        a.setField(u"y", 100 * (i + 1));
+        a.setField(u"datap", values[i]);
+        a.setField(u"fn", values[i]);
+        a.setField(u"bak", values[i]);
+        a.setField(u"exp", values[i]);
+        ASSERT_TRUE(a.update());
+    }
+    const QString text = DBToTXT(a);
+
+    TableCursor b;
+    ASSERT_TRUE(b.bind(f.newDocument("b.krm")));
+    const TextScoreResult r = TXTToDB(b, text);
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.recordsAdded, values.size());
+    const QList<Record> read = records(b);
+    ASSERT_EQ(read.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(read[i].datap, values[i]);
+        EXPECT_EQ(read[i].fn, values[i]);
+        EXPECT_EQ(read[i].bak, values[i]);
+        EXPECT_EQ(read[i].exp, values[i]);
+    }
+    ASSERT_TRUE(b.query(Query::HeaderAll));
+    EXPECT_EQ(b.text(u"name"), values[0]);
+    EXPECT_EQ(b.text(u"copyright"), values[1]);
+    EXPECT_EQ(b.text(u"sign"), values[3]);
+    EXPECT_EQ(DBToTXT(b), text);
+}
+
+TEST(TextScore, TheEscapeReadsAsTheItemEndAndOlderTextsReadAsBefore)
+{
+    struct Case {
+        const char* text;
+        const char* datap;
+    };
+    const Case cases[] = {
+        {"DATAP(y = f(x)==2x)=", "y = f(x)=2x"},
+        {"DATAP(a)==)=", "a)="},
+        {"DATAP(a)===)=", "a)=="},
+        // Texts without the escape: a lone ")" stays, ")=" ends the value.
+        {"DATAP(f(x) = 2)=", "f(x) = 2"},
+        {"DATAP(a))=", "a)"},
+        {"DATAP(a)b)=c)=", "a)b"},
+    };
+    for (const Case& k : cases) {
+        test::TempProgramFolder f;
+        TableCursor c;
+        ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+        ASSERT_EQ(TXTToDB(c, QString::fromUtf8(k.text)).recordsAdded, 1) << k.text;
+        EXPECT_EQ(records(c).value(0).datap, QString::fromUtf8(k.datap)) << k.text;
+    }
+}
+
+TEST(TextScore, NotANumberInIntegerItemsReadsAsZero)
+{
+    test::TempProgramFolder f;
+    TableCursor c;
+    ASSERT_TRUE(c.bind(f.newDocument("a.krm")));
+    const QString text = QStringLiteral("SPEED(nan)=JIEPAI(inf)=DIAO(-inf)=X(nan)=Y(1e300)=T(NaN)=P(nan)=FS(nan)="
+                                        "FC(nan)=FB(nan)=FI(nan)=ANGLE(nan)=DATAP(x)="
+                                        "FC(1e300)=ANGLE(-inf)=DATAP(y)=");
+    const TextScoreResult r = TXTToDB(c, text);
+    ASSERT_TRUE(r.status);
+    ASSERT_EQ(r.recordsAdded, 2);
+    const QList<Record> read = records(c);
+    const Record& first = read[0].datap == QLatin1String("x") ? read[0] : read[1];
+    const Record& second = read[0].datap == QLatin1String("x") ? read[1] : read[0];
+    EXPECT_EQ(first.fc, 0);
+    EXPECT_EQ(first.angle, 0);
+    EXPECT_EQ(first.t, 0);
+    EXPECT_EQ(first.p, 0);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, 0);
+    EXPECT_EQ(second.fc, 2147483647);
+    EXPECT_EQ(second.angle, -2147483647 - 1);
+    ASSERT_TRUE(c.query(Query::HeaderAll));
+    EXPECT_EQ(c.integer(u"speed"), 0);
+    EXPECT_EQ(c.integer(u"jiepai"), 32767);
+    EXPECT_EQ(c.integer(u"diao"), -32768);
+}

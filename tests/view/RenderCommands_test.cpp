@@ -18,6 +18,17 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(kantorel::test::readAll(path), QCryptographicHash::Sha256);
 }
 
+// The command's own lines on stderr, without Qt's note about a missing runtime
+// directory, which is the environment's and not the command's.
+QStringList ownLines(const QString& err)
+{
+    QStringList out;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("QStandardPaths:")))
+            out << line;
+    return out;
+}
+
 } // namespace
 
 TEST(RenderCommands, RenderDrawsAPageFromAWorkingCopy)
@@ -63,4 +74,33 @@ TEST(RenderCommands, RefusesWhatItCannotDraw)
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(RenderCommands, NumericOptionsThatAreNoFitNumberAreRefusedInOneLine)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("demo.krm"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), doc));
+    const QByteArray before = digest(doc);
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    const QString longPage = QString(100000, QLatin1Char('7'));
+    const QStringList zooms = {"nan", "-nan", "inf", "-inf", "1e400", "8.5", "x"};
+    const QStringList pages = {"nan", "1.5", "0", "-1", "1e9", "99999999999999999999", longPage};
+    QList<QStringList> cases;
+    for (const QString& z : zooms)
+        cases.append({QStringLiteral("render"), doc, QStringLiteral("--zoom"), z, QStringLiteral("--out"), png});
+    for (const QString& p : pages) {
+        cases.append({QStringLiteral("render"), doc, QStringLiteral("--page"), p, QStringLiteral("--out"), png});
+        cases.append({QStringLiteral("display-list"), doc, QStringLiteral("--page"), p});
+    }
+    for (const QStringList& args : cases) {
+        const QString what = args.join(QLatin1Char(' ')).left(80);
+        const CliResult r = runCli(args);
+        EXPECT_NE(r.code, 0) << what.toStdString();
+        const QStringList lines = ownLines(r.err);
+        ASSERT_EQ(lines.size(), 1) << what.toStdString() << ": " << r.err.left(300).toStdString();
+        EXPECT_LT(lines[0].size(), 300) << what.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(png));
+    EXPECT_EQ(digest(doc), before);
 }
