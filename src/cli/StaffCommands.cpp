@@ -3,6 +3,7 @@
 #include "notation/NotationCode.h"
 #include "staff/LineStyle.h"
 #include "store/DocumentFile.h"
+#include "store/NumberText.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
@@ -33,12 +34,12 @@ Outcome cmdSetLineStyle(const QStringList& a)
     const QString path = args[0];
     const QString style = args[1];
     if (style != u"staff" && style != u"jianpu")
-        return Outcome::fail(QStringLiteral("the style is staff or jianpu, not \"%1\"").arg(style));
+        return Outcome::fail(QStringLiteral("the style is staff or jianpu, not \"%1\"").arg(quotedExcerpt(style)));
     qint64 key = 0, line = 0;
     if (!positiveNumber(recordOption, key))
-        return Outcome::fail(QStringLiteral("--record expects a record number, not \"%1\"").arg(recordOption));
+        return Outcome::fail(QStringLiteral("--record expects a record number, not \"%1\"").arg(quotedExcerpt(recordOption)));
     if (!positiveNumber(lineOption, line))
-        return Outcome::fail(QStringLiteral("--line expects a line number from 1, not \"%1\"").arg(lineOption));
+        return Outcome::fail(QStringLiteral("--line expects a line number from 1, not \"%1\"").arg(quotedExcerpt(lineOption)));
 
     Status st = checkDocumentFile(path);
     if (!st)

@@ -145,6 +145,17 @@ TEST(LineStyle, SetLineStyleRefusesAndLeavesTheFileAlone)
                                 QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("staff")});
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(kantorel::test::readAll(notDocument), QByteArray("not a document"));
+
+    // A long value is quoted as a short, marked excerpt.
+    const QString huge(100000, QLatin1Char('x'));
+    for (const QStringList& a : {args(huge, QStringLiteral("1"), QStringLiteral("staff")),
+                                 args(note, huge, QStringLiteral("staff")), args(note, QStringLiteral("1"), huge)}) {
+        const CliResult refused = runCli(a);
+        EXPECT_NE(refused.code, 0);
+        EXPECT_LT(refused.err.size(), 400 + d.path.size()) << refused.err.left(200).toStdString();
+        EXPECT_TRUE(refused.err.contains(QChar(0x2026)));
+        EXPECT_EQ(digest(d.path), before);
+    }
 }
 
 } // namespace
