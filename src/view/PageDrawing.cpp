@@ -54,8 +54,8 @@ PageBound PageBound::of(double pageWidth, double pageHeight, double zoom, double
     if (b.cut) {
         b.message = QStringLiteral("the page (%1 x %2 twips) is larger than pages are drawn: at most %3 twips "
                                    "(2 m) a side and %4 x %4 pixels, %5 million in all, at zoom %6")
-                        .arg(pageWidth, 0, 'g', 10)
-                        .arg(pageHeight, 0, 'g', 10)
+                        .arg(pageWidth, 0, 'g', 7)
+                        .arg(pageHeight, 0, 'g', 7)
                         .arg(kLargestSide, 0, 'f', 0)
                         .arg(kLargestCanvasSide, 0, 'f', 0)
                         .arg(kLargestCanvasPixels / 1e6, 0, 'f', 0)
