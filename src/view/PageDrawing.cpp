@@ -52,10 +52,14 @@ PageBound PageBound::of(double pageWidth, double pageHeight, double zoom, double
     }
     b.cut = !(b.width == pageWidth && b.height == pageHeight);
     if (b.cut) {
+        // Whole twips as they are; only an astronomical size in exponent form.
+        auto twips = [](double v) {
+            return std::abs(v) < 1e15 ? QString::number(v, 'f', std::abs(v - std::round(v)) < 0.05 ? 0 : 1)
+                                      : QString::number(v, 'g', 6);
+        };
         b.message = QStringLiteral("the page (%1 x %2 twips) is larger than pages are drawn: at most %3 twips "
                                    "(2 m) a side and %4 x %4 pixels, %5 million in all, at zoom %6")
-                        .arg(pageWidth, 0, 'g', 7)
-                        .arg(pageHeight, 0, 'g', 7)
+                        .arg(twips(pageWidth), twips(pageHeight))
                         .arg(kLargestSide, 0, 'f', 0)
                         .arg(kLargestCanvasSide, 0, 'f', 0)
                         .arg(kLargestCanvasPixels / 1e6, 0, 'f', 0)
@@ -120,7 +124,7 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
     // A page too large to draw is refused or cut before anything is allocated.
     PageDrawOptions o = options;
     const PageBound bound = toMetafile
-        ? PageBound::of(o.pageWidth, o.pageHeight, 0, 0, 0)
+        ? PageBound::of(o.pageWidth, o.pageHeight, o.zoom, 0, 0) // no canvas: only the page size counts
         : PageBound::of(o.pageWidth, o.pageHeight, o.zoom, m_piczoom.twipsPerPixelX(), m_piczoom.twipsPerPixelY());
     if (bound.cut) {
         if (!o.cutOversizedPage) {
