@@ -7,6 +7,7 @@
 #include "view/Zoom.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -210,8 +211,15 @@ void PageView::redraw()
     m_options.showRowNumbers = rows;
     const double ratio = std::max(1.0, devicePixelRatioF());
     m_options.zoom = m_zoom * ratio;
+    // A page too large to draw is shown cut to the largest size, said once per page size.
+    m_options.cutOversizedPage = true;
     m_last = m_drawing->printdata(m_options);
     m_options.zoom = m_zoom;
+    const QSizeF pageSize(m_options.pageWidth, m_options.pageHeight);
+    if (m_last.pageCut && pageSize != m_cutPageTold) {
+        m_cutPageTold = pageSize;
+        QTimer::singleShot(0, this, [this] { warn(QStringLiteral("Msg_PageTooLarge")); });
+    }
     m_canvas->show(m_piczoom.image(), ratio);
     placeRulers();
 }

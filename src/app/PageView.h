@@ -94,6 +94,7 @@ private:
     Ruler* m_left = nullptr;
     bool m_rulersShown = true;
     int m_rulerStep = 113;
+    QSizeF m_cutPageTold; // the page size last said to be drawn cut, so it is said once
 };
 
 } // namespace kantorel

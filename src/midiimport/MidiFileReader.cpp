@@ -270,6 +270,7 @@ MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settin
     commands::NoteSpeller speller(settings.spelling);
     NotationWriter writer(settings, speller);
     qsizetype pos = HeaderSize;
+    QStringList cutTracks;
     for (int j = 1; j <= trackCount; ++j) {
         if (pos + ChunkHeadSize > file.size()) {
             result.warnings << QStringLiteral("the file ends before track %1").arg(j);
@@ -294,11 +295,17 @@ MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settin
             return result;
         }
         if (writer.cutOff())
-            result.warnings << QStringLiteral("track %1 is too long and was cut off").arg(j);
+            cutTracks << QString::number(j);
         track.text = writer.text();
         result.tracks.push_back(track);
         pos = start + qsizetype(length);
     }
+    // One message for every track the limits cut.
+    if (!cutTracks.isEmpty())
+        result.warnings << QStringLiteral("track(s) %1 run past %2 bars (or %3 characters of notation) and were cut off there")
+                               .arg(cutTracks.join(QStringLiteral(", ")))
+                               .arg(NotationWriter::MaxTrackBars)
+                               .arg(NotationWriter::MaxTrackText);
     if (result.tracks.empty() && trackCount > 0) {
         result.error = QStringLiteral("the file holds no track");
         return result;

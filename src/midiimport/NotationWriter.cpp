@@ -53,6 +53,7 @@ void NotationWriter::startTrack()
     m_text.clear();
     m_chord.clear();
     m_bar = 0;
+    m_bars = 0;
     m_group = 0;
     m_triplets = 0;
     m_tripletStart = -1;
@@ -72,6 +73,7 @@ void NotationWriter::closeBar()
     m_bar = 0;
     m_group = 0;
     m_speller.clearMemories();
+    ++m_bars;
 }
 
 int NotationWriter::PutElement(Step step, int pitch, int length)
@@ -192,6 +194,13 @@ void NotationWriter::SplitElement(int pitch, double length)
     }
     if (!(length > 0))
         length = 0; // also a NaN
+    if (m_bars >= MaxTrackBars) {
+        // The track is full: anything more that takes time is what gets cut off.
+        if (length > 0)
+            m_cutOff = true;
+        m_chord.clear();
+        return;
+    }
     // Lengths are single-precision values (ticks × 8 / division): compared as such,
     // 156 ticks at 480 per quarter (a triplet eighth written as 26 time slots) is 2.6.
     const float single = float(length);
@@ -208,7 +217,7 @@ void NotationWriter::SplitElement(int pitch, double length)
         if (leftover > 0)
             c += leftover;
     };
-    while (c > 0 && m_text.size() <= MaxTrackText) {
+    while (c > 0 && m_bars < MaxTrackBars && m_text.size() <= MaxTrackText) {
         if (c >= 8) {
             int r = PutElement(Step::Note, pitch, 8);
             c -= 8;
@@ -252,7 +261,7 @@ void NotationWriter::SplitElement(int pitch, double length)
             PutElement(Step::Note, pitch, 1);
         }
     }
-    if (m_text.size() > MaxTrackText)
+    if (m_text.size() > MaxTrackText || c > 0)
         m_cutOff = true;
     m_chord.clear();
 }

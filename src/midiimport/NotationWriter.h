@@ -20,6 +20,12 @@ class NotationWriter {
 public:
     // Past this many characters a track is cut off: no real piece comes near it.
     static constexpr qsizetype MaxTrackText = 4'000'000;
+    // A track is cut off after this many bars. The longest real movements run to
+    // a few hundred bars (1,500 at most); without the limit a few hundred bytes of
+    // notes held for millions of ticks become tens of thousands of pages. Every
+    // record of an import holds at least one bar of each track, so this also
+    // bounds the records and pages an import makes.
+    static constexpr int MaxTrackBars = 3000;
     // An element longer than this (4096 bars of 4/4) is held to it.
     static constexpr int MaxElementLength = 32 * 4096;
 
@@ -57,6 +63,7 @@ private:
     QString m_text;
     QString m_chord;
     int m_bar = 0;
+    int m_bars = 0; // bars closed in this track
     int m_group = 0;
     int m_triplets = 0;
     qsizetype m_tripletStart = -1; // where the open triplet's "T" stands

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <QLocale>
 
@@ -37,6 +38,15 @@ double toNumber(QStringView field)
     double v = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, v);
     return ec == std::errc() && ptr == end && std::isfinite(v) ? v : 0;
+}
+
+std::optional<int> toInt(QStringView field, bool round)
+{
+    const double v = round ? std::round(toNumber(field)) : std::trunc(toNumber(field));
+    // Both limits are exact doubles; anything between them converts safely.
+    if (!(v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    return int(v);
 }
 
 QList<QStringList> items(const QString& list)

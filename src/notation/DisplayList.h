@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <initializer_list>
+#include <optional>
 
 namespace kantorel {
 
@@ -24,6 +25,11 @@ inline constexpr qsizetype kMaxLength = 900000;
 QString number(double v);
 // Reads a number field; an empty or unreadable field reads as 0.
 double toNumber(QStringView field);
+// Reads a whole-number field (a colour, a text style, a bar index): the number
+// cut to its whole part, or rounded to the nearest whole with `round`; nothing
+// when that does not fit an int, so that a damaged list can never turn into an
+// arbitrary value.
+std::optional<int> toInt(QStringView field, bool round = false);
 
 // The items of a list, each split into its fields; empty items are dropped.
 QList<QStringList> items(const QString& list);

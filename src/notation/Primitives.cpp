@@ -257,35 +257,48 @@ void Primitives::DrawStrItems(const QString& list)
     Restore<int> style(textStyle);
     m_recording = false;
     drawingSwitch = 1;
+    using displaylist::toInt;
     using displaylist::toNumber;
     for (const QList<QStringView>& f : displaylist::itemViews(list)) {
         const QStringView kind = f[0];
         auto n = [&](int i) { return toNumber(f[i]); };
-        auto colour = [&](int i) { return int(std::lround(n(i))); };
         auto pt = [&](int i) { return QPointF(n(i), n(i + 1)); };
         // An item cut short (the end of a list that reached the length limit)
         // is passed over rather than drawn with made-up values.
         auto has = [&](int fields) { return f.size() >= fields + 1; };
-        if (kind == QLatin1String("DL") && has(6)) {
+        // So is an item whose colour, text style or bar index does not fit an int.
+        int colour = 0;
+        auto colourAt = [&](int i) {
+            const std::optional<int> c = toInt(f[i], true);
+            colour = c.value_or(0);
+            return c.has_value();
+        };
+        int whole = 0;
+        auto wholeAt = [&](int i) {
+            const std::optional<int> v = toInt(f[i]);
+            whole = v.value_or(0);
+            return v.has_value();
+        };
+        if (kind == QLatin1String("DL") && has(6) && colourAt(5)) {
             Restore<double> width(drawWidth);
             drawWidth = n(6);
-            line(n(1), n(2), n(3), n(4), colour(5));
-        } else if (kind == QLatin1String("DT") && has(9)) {
-            textStyle = int(n(8));
-            text(f[1].toString(), n(2), n(3), n(4), n(5), f[6].toString(), n(7), colour(9));
-        } else if (kind == QLatin1String("FE") && has(5)) {
-            filledEllipse(n(1), n(2), n(3), n(4), colour(5));
-        } else if (kind == QLatin1String("FR") && has(5)) {
-            filledRect(n(1), n(2), n(3), n(4), colour(5));
-        } else if (kind == QLatin1String("DB") && has(7)) {
-            curve(pt(1), pt(3), pt(5), colour(7));
-        } else if (kind == QLatin1String("DB2") && has(7)) {
-            thinCurve(pt(1), pt(3), pt(5), colour(7));
-        } else if (kind == QLatin1String("FNLL") && has(5)) {
-            flatSlur(n(1), n(2), n(3), int(n(4)), colour(5));
-        } else if (kind == QLatin1String("DBN") && has(7)) {
+            line(n(1), n(2), n(3), n(4), colour);
+        } else if (kind == QLatin1String("DT") && has(9) && colourAt(9) && wholeAt(8)) {
+            textStyle = whole;
+            text(f[1].toString(), n(2), n(3), n(4), n(5), f[6].toString(), n(7), colour);
+        } else if (kind == QLatin1String("FE") && has(5) && colourAt(5)) {
+            filledEllipse(n(1), n(2), n(3), n(4), colour);
+        } else if (kind == QLatin1String("FR") && has(5) && colourAt(5)) {
+            filledRect(n(1), n(2), n(3), n(4), colour);
+        } else if (kind == QLatin1String("DB") && has(7) && colourAt(7)) {
+            curve(pt(1), pt(3), pt(5), colour);
+        } else if (kind == QLatin1String("DB2") && has(7) && colourAt(7)) {
+            thinCurve(pt(1), pt(3), pt(5), colour);
+        } else if (kind == QLatin1String("FNLL") && has(5) && colourAt(5) && wholeAt(4)) {
+            flatSlur(n(1), n(2), n(3), whole, colour);
+        } else if (kind == QLatin1String("DBN") && has(7) && colourAt(7) && wholeAt(3)) {
             if (showBarNumbers)
-                barNumber(n(1), n(2), int(n(3)), n(4) != 0, f[5].toString(), n(6), colour(7));
+                barNumber(n(1), n(2), whole, n(4) != 0, f[5].toString(), n(6), colour);
         } else if (kind == QLatin1String("DI") && has(5)) {
             const QString file = f[1].toString();
             if (QFileInfo::exists(file))

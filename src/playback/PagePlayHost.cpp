@@ -15,6 +15,7 @@ void PagePlayHost::showPage(int page)
 {
     PageDrawOptions options = PageDrawOptions::forDocument(m_cursor, m_settings, page);
     options.zoom = 1; // the cursor positions are page twips at zoom 1
+    options.cutOversizedPage = true; // the window has said so already
     m_drawing.printdata(options);
     m_shown = page;
     m_drawn = page;

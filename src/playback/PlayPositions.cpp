@@ -19,7 +19,9 @@ QByteArray encodePlayPosition(const PlayPosition& p)
 
 bool decodePlayPosition(const QByteArray& data, qint64 offset, PlayPosition& p)
 {
-    if (offset < 0 || offset + PlayPositionSize > data.size())
+    // Compared as "room left after the offset" so that no sum can overflow, however
+    // large the offset.
+    if (offset < 0 || offset > data.size() || data.size() - offset < PlayPositionSize)
         return false;
     const uchar* d = reinterpret_cast<const uchar*>(data.constData()) + offset;
     p.x = qFromLittleEndian<qint32>(d);

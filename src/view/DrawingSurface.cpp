@@ -27,8 +27,15 @@ DrawingSurface::~DrawingSurface() { finishPainting(); }
 void DrawingSurface::setSize(double widthTwips, double heightTwips)
 {
     finishPainting();
-    const int w = std::max(1, int(std::ceil(widthTwips / m_tppx - 1e-9)));
-    const int h = std::max(1, int(std::ceil(heightTwips / m_tppy - 1e-9)));
+    // Whole pixels from 1 to kLargestSide; a size beyond that (or not a number)
+    // gets the largest bitmap rather than an arbitrary one. Callers bound a
+    // page's size themselves (PageBound) and say so.
+    auto pixels = [](double twips, int perPixel) {
+        const double v = std::ceil(twips / perPixel - 1e-9);
+        return v >= 1 ? int(std::min(v, double(kLargestSide))) : 1;
+    };
+    const int w = pixels(widthTwips, m_tppx);
+    const int h = pixels(heightTwips, m_tppy);
     if (m_image.width() == w && m_image.height() == h)
         return;
     m_image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);

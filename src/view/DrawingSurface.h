@@ -28,7 +28,10 @@ public:
     int twipsPerPixelX() const { return m_tppx; }
     int twipsPerPixelY() const { return m_tppy; }
 
-    // Size in twips (`Width`, `Height`); the bitmap gets the whole pixels it covers.
+    // The most pixels a side of the bitmap gets.
+    static constexpr int kLargestSide = 32767;
+    // Size in twips (`Width`, `Height`); the bitmap gets the whole pixels it
+    // covers, at least 1 and at most kLargestSide a side.
     void setSize(double widthTwips, double heightTwips);
     double scaleWidth() const { return m_image.width() * double(m_tppx); }
     double scaleHeight() const { return m_image.height() * double(m_tppy); }

@@ -32,6 +32,42 @@ PageDrawOptions PageDrawOptions::forDocument(TableCursor& c, const DocumentSetti
     return o;
 }
 
+PageBound PageBound::of(double pageWidth, double pageHeight, double zoom, double tppx, double tppy)
+{
+    PageBound b;
+    // An unreadable size (not a number) counts as beyond every bound.
+    auto side = [](double v) { return v <= kLargestSide ? v : kLargestSide; };
+    b.width = side(pageWidth);
+    b.height = side(pageHeight);
+    if (zoom > 0 && tppx > 0 && tppy > 0) {
+        const double scaleX = zoom / tppx, scaleY = zoom / tppy; // pixels per page twip
+        b.width = std::min(b.width, kLargestCanvasSide / scaleX);
+        b.height = std::min(b.height, kLargestCanvasSide / scaleY);
+        const double pixels = std::max(b.width, 0.0) * scaleX * std::max(b.height, 0.0) * scaleY;
+        if (pixels > kLargestCanvasPixels) {
+            const double shrink = std::sqrt(kLargestCanvasPixels / pixels);
+            b.width *= shrink;
+            b.height *= shrink;
+        }
+    }
+    b.cut = !(b.width == pageWidth && b.height == pageHeight);
+    if (b.cut) {
+        // Whole twips as they are; only an astronomical size in exponent form.
+        auto twips = [](double v) {
+            return std::abs(v) < 1e15 ? QString::number(v, 'f', std::abs(v - std::round(v)) < 0.05 ? 0 : 1)
+                                      : QString::number(v, 'g', 6);
+        };
+        b.message = QStringLiteral("the page (%1 x %2 twips) is larger than pages are drawn: at most %3 twips "
+                                   "(2 m) a side and %4 x %4 pixels, %5 million in all, at zoom %6")
+                        .arg(twips(pageWidth), twips(pageHeight))
+                        .arg(kLargestSide, 0, 'f', 0)
+                        .arg(kLargestCanvasSide, 0, 'f', 0)
+                        .arg(kLargestCanvasPixels / 1e6, 0, 'f', 0)
+                        .arg(zoom);
+    }
+    return b;
+}
+
 PageDrawing::PageDrawing(TableCursor& cursor, DrawingSurface& piczoom, Primitives& primitives,
                          RecordRenderer& renderer, const DocumentSettings& settings)
     : m_cursor(cursor), m_piczoom(piczoom), m_primitives(primitives), m_renderer(renderer), m_settings(settings)
@@ -79,11 +115,27 @@ Status PageDrawing::storeCache(qint64 key, const QString& list)
     return m_cursor.update();
 }
 
-PageDrawResult PageDrawing::printdata(const PageDrawOptions& o)
+PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
 {
     PageDrawResult result;
     Primitives& prim = m_primitives;
-    const bool toMetafile = o.outputMode == 1;
+    const bool toMetafile = options.outputMode == 1;
+
+    // A page too large to draw is refused or cut before anything is allocated.
+    PageDrawOptions o = options;
+    const PageBound bound = toMetafile
+        ? PageBound::of(o.pageWidth, o.pageHeight, o.zoom, 0, 0) // no canvas: only the page size counts
+        : PageBound::of(o.pageWidth, o.pageHeight, o.zoom, m_piczoom.twipsPerPixelX(), m_piczoom.twipsPerPixelY());
+    if (bound.cut) {
+        if (!o.cutOversizedPage) {
+            result.status = Status::failure(bound.message);
+            return result;
+        }
+        o.pageWidth = bound.width;
+        o.pageHeight = bound.height;
+        result.pageCut = true;
+        result.pageCutMessage = bound.message;
+    }
 
     result.firstBar = GetCurBars(m_cursor, o.page, m_barFont) + 1;
     int runningBar = result.firstBar;

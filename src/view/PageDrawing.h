@@ -27,14 +27,39 @@ struct PageDrawOptions {
     bool thickSlurs = true;   // "ShowThickTLL"
     bool showRowNumbers = false; // "ShowRowNum"
     std::array<bool, 4> layerShown{true, true, true, true};
+    // A page beyond the largest page drawn (see PageBound) is refused: the
+    // result's status says why and nothing is drawn. With this set it is drawn
+    // cut to the largest size instead and the result says so.
+    bool cutOversizedPage = false;
 
     // The page size from the document's header row and the margins from its
     // settings (derived from the page size when unset).
     static PageDrawOptions forDocument(TableCursor& c, const DocumentSettings& settings, int page);
 };
 
+// The largest page drawn: 2 metres a side (page twips), and the largest canvas
+// it is drawn on at its zoom: 32,000 pixels a side and 150 million pixels
+// (600 MB) in all. An ordinary page (A4 at 96 pixels per inch is 794 x 1123)
+// is far inside both; a page size beyond them is a damaged or hand-made value.
+struct PageBound {
+    static constexpr double kLargestSide = 113386; // twips, 2 m
+    static constexpr double kLargestCanvasSide = 32000; // pixels
+    static constexpr double kLargestCanvasPixels = 150e6;
+
+    double width = 0, height = 0; // the page size to draw, twips
+    bool cut = false;             // whether that is less than the page's own size
+    QString message;              // one line saying so, when cut
+
+    // The page size that fits the bounds at `zoom` with the given twips per
+    // pixel, keeping the page's proportions where the pixel count is what bites.
+    static PageBound of(double pageWidth, double pageHeight, double zoom, double twipsPerPixelX,
+                        double twipsPerPixelY);
+};
+
 struct PageDrawResult {
     Status status;
+    bool pageCut = false;      // the page was drawn cut to the largest size (cutOversizedPage)
+    QString pageCutMessage;    // why, in one line
     int firstBar = 1;          // the number of the page's first bar
     int barCount = 0;          // bars counted on the page (stored in its bar-count record)
     double defaultLineWidth = 0; // the width an empty editor in layers 1 and 2 gets

@@ -189,12 +189,42 @@ TEST(MidiFileReader, DamagedFilesKeepWhatCanBeRead)
 
 TEST(MidiFileReader, AbsurdLengthsStayBounded)
 {
-    // A rest of 2^28 ticks at one tick per quarter, then a note: the rest is held to
-    // its limit instead of growing without end.
+    // A rest of 2^28 ticks at one tick per quarter, then a note: the rest fills the
+    // track to its last bar instead of growing without end, and the note is cut off.
     const QByteArray file = midiFile({TrackBuilder().note(60, 0x0FFFFFFF, 0x0FFFFFFF).end()}, 1);
     const MidiReadResult r = ReadMidiFile(file, {});
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.tracks.size(), 1u);
-    const int bars = NotationWriter::MaxElementLength / 32;
-    EXPECT_EQ(r.tracks[0].text, QStringLiteral("0:::/").repeated(bars) + QStringLiteral("1:::/").repeated(bars));
+    EXPECT_EQ(r.tracks[0].text, QStringLiteral("0:::/").repeated(NotationWriter::MaxTrackBars));
+    EXPECT_EQ(r.warnings.size(), 1);
+}
+
+// A few hundred bytes of notes each held for 2^24 ticks at one tick per quarter
+// once became tens of thousands of bars and pages: every track stops at the bar
+// limit, one message names the tracks cut, and a track that ends exactly at the
+// limit, or an ordinary one, is neither cut nor named.
+TEST(MidiFileReader, TracksStopAtTheBarLimit)
+{
+    TrackBuilder held;
+    for (int i = 0; i < 8; ++i)
+        held.note(60 + i, 0x0FFFFFF);
+    held.end();
+    TrackBuilder full; // whole-bar notes, exactly as many bars as a track may have
+    for (int i = 0; i < NotationWriter::MaxTrackBars; ++i)
+        full.note(60, 4);
+    full.end();
+    const QByteArray file =
+        midiFile({held, TrackBuilder().note(62, 1).note(64, 3).end(), held, full}, 1);
+    EXPECT_LT(file.size(), 30000);
+    const MidiReadResult r = ReadMidiFile(file, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.tracks.size(), 4u);
+    QList<int> bars;
+    for (const MidiTrack& t : r.tracks)
+        bars << int(t.text.count(QLatin1Char('/')));
+    EXPECT_EQ(bars, (QList<int>{NotationWriter::MaxTrackBars, 1, NotationWriter::MaxTrackBars, NotationWriter::MaxTrackBars}));
+    EXPECT_EQ(r.tracks[1].text, QStringLiteral("2 3::/"));
+    EXPECT_TRUE(r.tracks[0].text.startsWith(QStringLiteral("1:::/1:::/"))) << r.tracks[0].text.left(40).toStdString();
+    ASSERT_EQ(r.warnings.size(), 1) << r.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.warnings[0].startsWith(QStringLiteral("track(s) 1, 3 run past 3000 bars"))) << r.warnings[0].toStdString();
 }

@@ -283,3 +283,52 @@ TEST(PrimitivesReplay, ItemsAreReadByKind)
         EXPECT_EQ(device.log.size(), c.drawn) << c.list;
     }
 }
+
+// A colour, text style or bar index that does not fit an int (a damaged or
+// hand-made list) passes its item over; the items around it still draw, and the
+// largest values that do fit are kept.
+TEST(PrimitivesReplay, WholeNumbersOutOfRangePassTheItemOver)
+{
+    struct Case {
+        const char* item;
+        int drawn;
+    } cases[] = {
+        {"DT<p>1<p>0<p>0<p>1<p>1<p>musicsignvtd<p>16<p>1e300<p>0", 0},
+        {"DT<p>1<p>0<p>0<p>1<p>1<p>musicsignvtd<p>16<p>-1e300<p>0", 0},
+        {"DT<p>1<p>0<p>0<p>1<p>1<p>musicsignvtd<p>16<p>2147483648<p>0", 0},
+        {"DT<p>1<p>0<p>0<p>1<p>1<p>musicsignvtd<p>16<p>1<p>1e300", 0},
+        {"DT<p>1<p>0<p>0<p>1<p>1<p>musicsignvtd<p>16<p>2147483647<p>0", 1},
+        {"FNLL<p>150<p>600<p>1650<p>1e300<p>0", 0},
+        {"FNLL<p>150<p>600<p>1650<p>-2147483649<p>0", 0},
+        {"FNLL<p>150<p>600<p>1650<p>-2147483648<p>0", 1},
+        {"FR<p>0<p>0<p>150<p>150<p>1e300", 0},
+        {"FE<p>0<p>0<p>3<p>3<p>-1e300", 0},
+        {"DL<p>150<p>300<p>1500<p>300<p>1e19<p>2", 0},
+        {"DB<p>0<p>150<p>300<p>60<p>600<p>150<p>1e300", 0},
+        {"DB2<p>0<p>150<p>300<p>60<p>600<p>150<p>1e300", 0},
+        {"DBN<p>300<p>150<p>1e300<p>0<p>DejaVu Sans<p>8<p>0", 0},
+        {"DBN<p>300<p>150<p>5<p>0<p>DejaVu Sans<p>8<p>1e300", 0},
+        {"DBN<p>300<p>150<p>2147483647.9<p>0<p>DejaVu Sans<p>8<p>0", 1},
+    };
+    const QString around = QStringLiteral("FR<p>0<p>0<p>150<p>150<p>0\r\n");
+    for (const Case& c : cases) {
+        Primitives p;
+        LoggingBackend device;
+        p.setBackend(&device);
+        p.showBarNumbers = true;
+        p.barNumberText = QStringLiteral("[%BN%]");
+        p.textStyle = 0;
+        p.DrawStrItems(around + QString::fromUtf8(c.item) + QStringLiteral("\r\n") + around);
+        EXPECT_EQ(device.log.size(), c.drawn + 2) << c.item << "\n" << device.log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(p.textStyle, 0) << c.item;
+    }
+    // The largest bar index that fits is shown as it is.
+    Primitives p;
+    LoggingBackend device;
+    p.setBackend(&device);
+    p.showBarNumbers = true;
+    p.barNumberText = QStringLiteral("[%BN%]");
+    p.DrawStrItems(QStringLiteral("DBN<p>300<p>150<p>2147483647<p>0<p>DejaVu Sans<p>8<p>0\r\n"));
+    ASSERT_EQ(device.log.size(), 1);
+    EXPECT_TRUE(device.log[0].startsWith(QStringLiteral("drawText aa=1 \"[2147483647]\""))) << device.log[0].toStdString();
+}

@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include <limits>
+
 #include "playback/QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,31 @@ TEST(PlayCollector, PlayPositionBytes)
 {
     const PlayPosition p{-2, 70000, 2501, 3, 1};
     EXPECT_EQ(encodePlayPosition(p).toHex(' '), QByteArray("fe ff ff ff 70 11 01 00 c5 09 03 00 01 00"));
+}
+
+// Offsets at or past the end, or so large that adding a record's size would
+// overflow, are refused; the last whole record still decodes.
+TEST(PlayCollector, PlayPositionOffsetsOutOfRange)
+{
+    const PlayPosition first{1, 2, 3, 4, 1};
+    const PlayPosition second{-5, 6, 7, 8, 0};
+    const QByteArray data = encodePlayPosition(first) + encodePlayPosition(second);
+    PlayPosition p;
+    ASSERT_TRUE(decodePlayPosition(data, PlayPositionSize, p));
+    EXPECT_EQ(p, second);
+    const qint64 refused[] = {-1,
+                              std::numeric_limits<qint64>::min(),
+                              PlayPositionSize + 1,
+                              data.size(),
+                              data.size() + 1,
+                              std::numeric_limits<qint64>::max() - PlayPositionSize + 1,
+                              std::numeric_limits<qint64>::max() - 1,
+                              std::numeric_limits<qint64>::max()};
+    for (qint64 offset : refused) {
+        PlayPosition untouched{9, 9, 9, 9, 9};
+        EXPECT_FALSE(decodePlayPosition(data, offset, untouched)) << offset;
+        EXPECT_EQ(untouched, (PlayPosition{9, 9, 9, 9, 9})) << offset;
+    }
 }
 
 TEST(PlayCollector, PlayKeyFromHeader)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kantorel;
 
 TEST(DrawingSurface, TwipsScaleCoversWholePixels)
@@ -14,6 +16,15 @@ TEST(DrawingSurface, TwipsScaleCoversWholePixels)
     EXPECT_EQ(s.scaleWidth(), 794 * 15);
     s.setSize(150, 30);
     EXPECT_EQ(s.pixelSize(), QSize(10, 2));
+    // Sizes no bitmap could have get the largest side rather than an arbitrary
+    // one (a size too large for an int once became a 1-pixel bitmap); nothing, or
+    // not a number, gets one pixel.
+    s.setSize(1e300, 0);
+    EXPECT_EQ(s.pixelSize(), QSize(DrawingSurface::kLargestSide, 1));
+    s.setSize(-5, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(s.pixelSize(), QSize(1, 1));
+    s.setSize(15, 2147483648.0 * 15);
+    EXPECT_EQ(s.pixelSize(), QSize(1, DrawingSurface::kLargestSide));
 }
 
 TEST(DrawingSurface, MeasuresInItsCurrentFont)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace kantorel;
 
 namespace {
@@ -327,4 +330,73 @@ TEST(PageDrawing, NoteRecordsThroughTheLayoutReplayTheSamePixels)
     // Also the turned record, whose bottom edge (and so its centre) the layout moved.
     EXPECT_NE(pg.record(turned).h, 2800);
     EXPECT_EQ(pg.piczoom.image(), drawn);
+}
+
+// A page size beyond the largest page drawn (2 m a side, and a canvas of at most
+// 32,000 pixels a side and 150 million in all at the zoom) is refused with one
+// line before any bitmap is made, or drawn cut to that size when asked; ordinary
+// pages are drawn as they are at every zoom.
+TEST(PageDrawing, PagesBeyondTheLargestAreRefusedOrCut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double width, height, zoom;
+        bool tooLarge;
+    } cases[] = {
+        {11907, 16839, 1, false},
+        {11907, 16839, 4, false},
+        {PageBound::kLargestSide, 16839, 1, false},
+        {11907, 2147483648.0, 1, true},
+        {11907, 5000000, 1, true},
+        {1e300, 16839, 1, true},
+        {nan, 16839, 1, true},
+        {60000, 60000, 8, true},  // each side fits, the canvas at zoom 8 does not
+        {60000, 60000, 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = QStringLiteral("%1 x %2 at %3").arg(c.width).arg(c.height).arg(c.zoom).toStdString();
+        Page m;
+        m.add(0, 1, 600, 600, 3000, QStringLiteral("A"));
+        PageDrawOptions o = m.options(0);
+        o.pageWidth = c.width;
+        o.pageHeight = c.height;
+        o.zoom = c.zoom;
+        const QSize before = m.piczoom.pixelSize();
+        const PageDrawResult refused = m.drawing.printdata(o);
+        EXPECT_EQ(refused.status.ok, !c.tooLarge) << name;
+        if (c.tooLarge) {
+            EXPECT_TRUE(refused.status.message.contains(QStringLiteral("larger than pages are drawn"))) << name;
+            EXPECT_FALSE(refused.status.message.contains(QLatin1Char('\n'))) << name;
+            EXPECT_EQ(m.piczoom.pixelSize(), before) << name; // nothing was allocated or drawn
+            EXPECT_EQ(refused.rendered, 0) << name;
+        } else {
+            EXPECT_FALSE(refused.pageCut) << name;
+            EXPECT_EQ(m.piczoom.pixelSize().width(), int(std::ceil(c.width * c.zoom / m.piczoom.twipsPerPixelX() - 1e-9)))
+                << name;
+        }
+
+        const PageBound bound = PageBound::of(c.width, c.height, c.zoom, m.piczoom.twipsPerPixelX(),
+                                              m.piczoom.twipsPerPixelY());
+        EXPECT_EQ(bound.cut, c.tooLarge) << name;
+        const double scale = c.zoom / m.piczoom.twipsPerPixelX();
+        EXPECT_LE(bound.width * scale, PageBound::kLargestCanvasSide) << name;
+        EXPECT_LE(bound.width * scale * bound.height * scale, PageBound::kLargestCanvasPixels * 1.000001) << name;
+        if (bound.width * scale * bound.height * scale > 50e6)
+            continue; // not drawn here: a cut canvas that size is hundreds of megabytes
+
+        o.cutOversizedPage = true;
+        const PageDrawResult cut = m.drawing.printdata(o);
+        ASSERT_TRUE(cut.status.ok) << name << ": " << cut.status.message.toStdString();
+        EXPECT_EQ(cut.pageCut, c.tooLarge) << name;
+        EXPECT_EQ(cut.pageCutMessage.isEmpty(), !c.tooLarge) << name;
+        EXPECT_EQ(cut.rendered + cut.replayed, 1) << name;
+        const QSize pixels = m.piczoom.pixelSize();
+        const double largestPixels = PageBound::kLargestSide * c.zoom / m.piczoom.twipsPerPixelX() + 1;
+        EXPECT_LE(pixels.width(), std::min(largestPixels, PageBound::kLargestCanvasSide + 1)) << name;
+        EXPECT_LE(pixels.height(), std::min(largestPixels, PageBound::kLargestCanvasSide + 1)) << name;
+        EXPECT_LE(double(pixels.width()) * pixels.height(), PageBound::kLargestCanvasPixels * 1.001) << name;
+        // A cut page is still as large as the bound allows on its oversized side, never 1 pixel.
+        EXPECT_GT(pixels.width(), 500) << name;
+        EXPECT_GT(pixels.height(), 500) << name;
+    }
 }

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "store/Database.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
@@ -103,4 +105,33 @@ TEST(RenderCommands, NumericOptionsThatAreNoFitNumberAreRefusedInOneLine)
     }
     EXPECT_FALSE(QFile::exists(png));
     EXPECT_EQ(digest(doc), before);
+}
+
+// A page size far beyond any paper (a damaged or hand-edited header) is refused
+// in one line before any bitmap is made, instead of allocating hundreds of
+// gigabytes or drawing for a minute; nothing is written.
+TEST(RenderCommands, RefusesAPageTooLargeToDraw)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    const char* sizes[] = {"pich = 2147483648", "pich = 5000000", "picw = 1e12"};
+    for (const char* size : sizes) {
+        const QString doc = dir.filePath(QStringLiteral("large.krm"));
+        QFile::remove(doc);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), doc));
+        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            kantorel::Database db;
+            ASSERT_TRUE(db.open(doc));
+            ASSERT_TRUE(db.exec((QByteArray("update header set ") + size).constData()));
+        }
+        const QByteArray before = digest(doc);
+        const CliResult r = runCli({QStringLiteral("render"), doc, QStringLiteral("--out"), png});
+        EXPECT_NE(r.code, 0) << size;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("larger than pages are drawn"))) << size << ": " << r.err.toStdString();
+        // One line says so (other lines may be the platform's own notes).
+        EXPECT_EQ(r.err.count(QStringLiteral("larger than pages are drawn")), 1) << size;
+        EXPECT_FALSE(QFile::exists(png)) << size;
+        EXPECT_EQ(digest(doc), before) << size;
+    }
 }
