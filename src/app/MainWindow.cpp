@@ -68,7 +68,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
 
     m_views = new QTabWidget(central);
     m_pageView = new PageView(*m_session, tr, m_views);
-    m_views->addTab(m_pageView, text(QStringLiteral("Page").trimmed()));
+    m_views->addTab(m_pageView, QString());
     m_records = new QTreeWidget(m_views);
     m_records->setObjectName(QStringLiteral("lstRecords"));
     m_views->addTab(m_records, text(QStringLiteral("RecordList")));
@@ -480,8 +480,14 @@ void MainWindow::retranslate()
                                 QStringLiteral("x, y, w, h"), text(QStringLiteral("Font")), text(QStringLiteral("Text"))});
     m_pageView->editor()->okButton()->setToolTip(text(QStringLiteral("Tip_EditorStore")));
     m_pageView->editor()->cancelButton()->setToolTip(text(QStringLiteral("Cancel")));
-    if (m_session->count() > 0)
-        refresh();
+    // Only the texts change: an open editor, the selection and the view stay.
+    if (m_session->count() > 0) {
+        refreshTabs();
+        refreshPages();
+        refreshRecords();
+        refreshActions();
+        refreshEntryStatus();
+    }
 }
 
 void MainWindow::start(const QString& commandLine)

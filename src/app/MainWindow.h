@@ -2,14 +2,17 @@
 
 #include "app/QtUiPort.h"
 #include "app/window/ActionTable.h"
+#include "commands/AlignCommands.h"
 #include "commands/RecordClipboard.h"
 #include "commands/RecordEdits.h"
 #include "commands/Selection.h"
+#include "commands/SettingsCommands.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
 #include "view/GoToKeys.h"
 #include "view/FontChoices.h"
+#include "view/LineTools.h"
 #include "view/NoteEntry.h"
 #include "view/RecordEditor.h"
 
@@ -112,10 +115,10 @@ private:
     void selectAll();
     void copySelection();
     void paste();
-    void align(const QString& command);
+    void align(commands::AlignCommand command);
     void storeEditor();
     void cancelEditor();
-    void lineTool(const QString& tool);
+    void lineTool(view::EditBoxCommand command);
     void lineToolPressed(int tool, bool rightButton, QPoint global);
     view::EditorText editorText() const;
     // Carries out an edit of the note entry or the line tools in the widget, as
@@ -128,6 +131,8 @@ private:
     enum class PageCommand { After, Before, Delete, ClearLayer };
     void pageCommand(PageCommand command);
     void afterPageSetup();
+    // What the shared settings commands need of the window: the snapshot and the texts.
+    SettingsCommandHooks settingsHooks();
     void changeSettings(const std::function<void(DocumentSettings&)>& change);
 
     // The canvas.
@@ -144,7 +149,6 @@ private:
     void showRecordMenu(QPoint global);
     // The zoom tool's pop-up: zooming in and out anchored at the page point.
     void showZoomMenu(QPoint global, QPointF twips);
-    QRectF selectionBox(qint64 key) const;
     void selectInBand(const QRectF& band, Qt::KeyboardModifiers modifiers);
     void commitSelection();
     void afterRecordsChanged();

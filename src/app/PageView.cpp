@@ -252,23 +252,22 @@ void PageView::warn(const QString& key)
     QMessageBox::warning(this, m_tr(QStringLiteral("Msg_OprTips")), m_tr(key));
 }
 
-void PageView::zoomIn()
+bool PageView::stepZoom(bool in, QPointF canvasPoint, bool tell)
 {
     const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
-    const zoom::Step s = zoom::zoomIn(m_zoom, canvas);
-    if (!s.changed)
-        return warn(s.messageKey);
-    applyZoom(s.zoom, viewportCentreOnCanvas());
+    const zoom::Step s = in ? zoom::zoomIn(m_zoom, canvas) : zoom::zoomOut(m_zoom, canvas);
+    if (!s.changed) {
+        if (tell)
+            warn(s.messageKey);
+        return false;
+    }
+    applyZoom(s.zoom, canvasPoint);
+    return true;
 }
 
-void PageView::zoomOut()
-{
-    const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
-    const zoom::Step s = zoom::zoomOut(m_zoom, canvas);
-    if (!s.changed)
-        return warn(s.messageKey);
-    applyZoom(s.zoom, viewportCentreOnCanvas());
-}
+void PageView::zoomIn() { stepZoom(true, viewportCentreOnCanvas(), true); }
+
+void PageView::zoomOut() { stepZoom(false, viewportCentreOnCanvas(), true); }
 
 void PageView::actualSize() { applyZoom(zoom::kActualSize, viewportCentreOnCanvas()); }
 
@@ -281,11 +280,8 @@ void PageView::zoomToFit()
 
 void PageView::zoomAt(QPointF twips, bool in)
 {
-    const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
-    const zoom::Step s = in ? zoom::zoomIn(m_zoom, canvas) : zoom::zoomOut(m_zoom, canvas);
-    if (!s.changed)
-        return warn(s.messageKey);
-    applyZoom(s.zoom, QPointF(twips.x() * m_zoom / m_piczoom.twipsPerPixelX(), twips.y() * m_zoom / m_piczoom.twipsPerPixelY()));
+    stepZoom(in, QPointF(twips.x() * m_zoom / m_piczoom.twipsPerPixelX(), twips.y() * m_zoom / m_piczoom.twipsPerPixelY()),
+             true);
 }
 
 void PageView::setZoom(double zoom)
@@ -299,11 +295,8 @@ void PageView::wheelEvent(QWheelEvent* e)
     const QPoint delta = e->angleDelta();
     if (e->modifiers() & Qt::ControlModifier) {
         // Ctrl+wheel zooms at the mouse, as in every viewer.
-        const QPointF at = m_canvas->mapFrom(this, e->position());
-        const QSizeF canvas = m_canvas->size() * double(m_piczoom.twipsPerPixelX());
-        const zoom::Step s = delta.y() > 0 ? zoom::zoomIn(m_zoom, canvas) : zoom::zoomOut(m_zoom, canvas);
-        if (s.changed)
-            applyZoom(s.zoom, at);
+        // At the ends of the zoom range the wheel just stops, without a message.
+        stepZoom(delta.y() > 0, m_canvas->mapFrom(this, e->position()), false);
         e->accept();
         return;
     }

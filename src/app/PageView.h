@@ -75,6 +75,9 @@ private:
     class Canvas;
     friend class Canvas;
     void applyZoom(double zoom, QPointF canvasPoint);
+    // One zoom step in or out keeping the canvas point in place; at the end of
+    // the range nothing changes, and `tell` says so.
+    bool stepZoom(bool in, QPointF canvasPoint, bool tell);
     QPointF viewportCentreOnCanvas() const;
     void warn(const QString& key);
     void placeRulers();

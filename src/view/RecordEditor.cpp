@@ -79,7 +79,8 @@ RecordEditor::OpenResult RecordEditor::openRecord(qint64 key)
     m_box = QRectF(QPointF(r.x, r.y), QPointF(r.w, r.h));
     m_pendingProperties = c.isNull(u"exp") ? QString() : r.exp;
     m_editedKey = r.bh;
-    m_text = r.datap;
+    // The editor holds its lines as a text box does; storing joins them by CR LF again.
+    m_text = editorLines(r.datap).join(QLatin1Char('\n'));
     m_cursor = int(m_text.size());
     m_visible = true;
     rememberText();

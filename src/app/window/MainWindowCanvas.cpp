@@ -20,15 +20,6 @@
 
 namespace kantorel {
 
-QRectF MainWindow::selectionBox(qint64 key) const
-{
-    TableCursor& c = m_session->cursor();
-    if (!c.query(Query::MemByKey, {key}) || !c.hasCurrent())
-        return {};
-    const Record r = readRecord(c);
-    return QRectF(QPointF(r.x, r.y), QPointF(r.w, r.h)).normalized();
-}
-
 void MainWindow::canvasPressed(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     m_pressed = twips;
@@ -249,7 +240,6 @@ void MainWindow::storeEditor()
     if (!m_editor->isVisible())
         return;
     EditorWidget* w = m_pageView->editor();
-    m_editor->setText(w->toPlainText(), w->cursorPosition());
     m_editor->store();
     w->hideAll();
     m_sel.clear();

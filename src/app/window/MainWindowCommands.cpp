@@ -55,9 +55,7 @@ void MainWindow::connectActions()
     const auto settingsDialog = [this](SettingsDialogKind kind) {
         if (!settleEdit())
             return;
-        SettingsCommandHooks hooks{[this] { snapshot(); }, text(QStringLiteral("SysFont")),
-                                   [this](const QString& key) { return text(key); }};
-        if (runSettingsDialog(*m_session, *m_ui, kind, hooks))
+        if (runSettingsDialog(*m_session, *m_ui, kind, settingsHooks()))
             refreshPage();
         refreshActions();
     };
@@ -67,9 +65,7 @@ void MainWindow::connectActions()
     on("actLineSettings", [this] {
         if (m_sel.isEmpty() || !settleEdit())
             return;
-        SettingsCommandHooks hooks{[this] { snapshot(); }, text(QStringLiteral("SysFont")),
-                                   [this](const QString& key) { return text(key); }};
-        if (runLineSettingsDialog(*m_session, *m_ui, m_sel.keys(), hooks))
+        if (runLineSettingsDialog(*m_session, *m_ui, m_sel.keys(), settingsHooks()))
             afterRecordsChanged();
     });
     on("actPageNumbers", [this] {
@@ -121,11 +117,13 @@ void MainWindow::connectActions()
         }
         paste();
     });
-    for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
-                           "actSameWidth", "actSameHeight", "actEqualSpacing"}) {
-        const QString command = QString::fromLatin1(id);
-        on(id, [this, command] { align(command); });
-    }
+    const QList<QPair<const char*, commands::AlignCommand>> alignments = {
+        {"actAlignLeft", commands::AlignCommand::Left},        {"actAlignCentre", commands::AlignCommand::Center},
+        {"actAlignRight", commands::AlignCommand::Right},      {"actAlignTop", commands::AlignCommand::Top},
+        {"actAlignBottom", commands::AlignCommand::Bottom},    {"actSameWidth", commands::AlignCommand::WidthSame},
+        {"actSameHeight", commands::AlignCommand::HeightSame}, {"actEqualSpacing", commands::AlignCommand::DistanceSame}};
+    for (const auto& [id, command] : alignments)
+        on(id, [this, command = command] { align(command); });
     on("actPageAfter", [this] { pageCommand(PageCommand::After); });
     on("actPageBefore", [this] { pageCommand(PageCommand::Before); });
     on("actPageDelete", [this] { pageCommand(PageCommand::Delete); });
@@ -173,9 +171,9 @@ void MainWindow::connectActions()
 
     on("actEditorStore", [this] { storeEditor(); });
     on("actEditorCancel", [this] { cancelEditor(); });
-    on("actSlur1", [this] { lineTool(QStringLiteral("slur1")); });
-    on("actSlur2", [this] { lineTool(QStringLiteral("slur2")); });
-    on("actNumberedLine", [this] { lineTool(QStringLiteral("numbered")); });
+    on("actSlur1", [this] { lineTool(view::EditBoxCommand::Slur1); });
+    on("actSlur2", [this] { lineTool(view::EditBoxCommand::Slur2); });
+    on("actNumberedLine", [this] { lineTool(view::EditBoxCommand::NumberedLine); });
     on("actInputStyle", [this] { setKeyboardStyle(view::nextKeyboardStyle(m_entry.style)); });
     on("actFlats", [this](bool on) {
         m_entry.flatMode = on;
@@ -191,14 +189,20 @@ void MainWindow::afterPageSetup()
     refresh();
 }
 
+SettingsCommandHooks MainWindow::settingsHooks()
+{
+    return SettingsCommandHooks{[this] { snapshot(); }, text(QStringLiteral("SysFont")),
+                                [this](const QString& key) { return text(key); }};
+}
+
 void MainWindow::changeSettings(const std::function<void(DocumentSettings&)>& change)
 {
     if (!settleEdit() || !m_session->cursor().isBound())
         return;
-    snapshot();
-    change(m_session->settings());
-    saveSettings(m_session->cursor(), m_session->settings());
+    // The check entries go through the same settings command as the dialogs.
+    kantorel::changeSettings(*m_session, *m_ui, [&](SettingsValues& v) { change(v.settings); }, settingsHooks());
     refreshPage();
+    refreshActions();
 }
 
 bool MainWindow::settleEdit()

@@ -99,14 +99,11 @@ void MainWindow::setKeyboardStyle(view::KeyboardStyle style)
     refreshEntryStatus();
 }
 
-void MainWindow::lineTool(const QString& tool)
+void MainWindow::lineTool(view::EditBoxCommand command)
 {
     if (!m_editor->isVisible())
         return;
     view::EditorText t = editorText();
-    const view::EditBoxCommand command = tool == QLatin1String("slur1")   ? view::EditBoxCommand::Slur1
-                                         : tool == QLatin1String("slur2") ? view::EditBoxCommand::Slur2
-                                                                          : view::EditBoxCommand::NumberedLine;
     const view::TextEdit edit = view::editBoxCommand(t, command);
     view::selectRewritten(t, edit);
     applyEditorEdit(edit, t);

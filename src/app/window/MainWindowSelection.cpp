@@ -25,8 +25,6 @@ bool MainWindow::snapshot()
 void MainWindow::undo()
 {
     // Inside the editor, Undo first gives back the editor's own text.
-    if (m_editor->isVisible() && m_pageView->editor()->toPlainText() != m_editor->text())
-        m_editor->setText(m_pageView->editor()->toPlainText(), m_pageView->editor()->cursorPosition());
     if (m_editor->isVisible() && m_editor->differsFromRemembered()) {
         m_editor->restoreRemembered();
         m_pageView->editor()->showText(m_editor->text(), m_editor->cursor());
@@ -115,20 +113,10 @@ void MainWindow::paste()
     afterRecordsChanged();
 }
 
-void MainWindow::align(const QString& command)
+void MainWindow::align(commands::AlignCommand c)
 {
     if (!settleEdit())
         return;
-    static const QHash<QString, commands::AlignCommand> commandsById = {
-        {QStringLiteral("actAlignLeft"), commands::AlignCommand::Left},
-        {QStringLiteral("actAlignCentre"), commands::AlignCommand::Center},
-        {QStringLiteral("actAlignRight"), commands::AlignCommand::Right},
-        {QStringLiteral("actAlignTop"), commands::AlignCommand::Top},
-        {QStringLiteral("actAlignBottom"), commands::AlignCommand::Bottom},
-        {QStringLiteral("actSameWidth"), commands::AlignCommand::WidthSame},
-        {QStringLiteral("actSameHeight"), commands::AlignCommand::HeightSame},
-        {QStringLiteral("actEqualSpacing"), commands::AlignCommand::DistanceSame}};
-    const commands::AlignCommand c = commandsById.value(command, commands::AlignCommand::Left);
     const auto snap = [this] { return snapshot(); };
     if (c == commands::AlignCommand::DistanceSame) {
         const auto text = m_ui->askText(this->text(QStringLiteral("Msg_InputDistance")), this->text(QStringLiteral("Msg_Tips")),
