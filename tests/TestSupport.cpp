@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace kantorel::test {
 
@@ -54,6 +57,26 @@ void writeAll(const QString& path, const QByteArray& data)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(data);
+}
+
+FileSizeLimit::FileSizeLimit(long long bytes)
+{
+    // Without this the first write past the limit would end the process.
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_soft = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(m_soft);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace kantorel::test

@@ -33,4 +33,19 @@ CliResult runCli(const QStringList& args);
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& data);
 
+// While it lives, no file of this process can grow past `bytes`: a write beyond
+// fails with EFBIG, as on a full disk (root included, which read-only folders
+// do not stop).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_soft = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 } // namespace kantorel::test

@@ -1,5 +1,6 @@
 #include "FakeUi.h"
 #include "TestSupport.h"
+#include "store/SessionFixture.h"
 
 #include "store/Database.h"
 #include "store/DocumentSession.h"
@@ -15,37 +16,7 @@
 
 using namespace kantorel;
 using Answer = UiPort::Answer;
-
-namespace {
-
-struct Fixture {
-    test::TempProgramFolder folder;
-    test::FakeUi ui;
-    DocumentSession session{folder.folder(), ui, test::keyAsText};
-
-    // Makes a change in the current document the way an edit does.
-    void edit(const QString& text = QStringLiteral("1 2 3"))
-    {
-        TableCursor& c = session.cursor();
-        c.query(Query::MemTop1);
-        c.addNew();
-        c.setField(u"t", 1);
-        c.setField(u"note", true);
-        c.setField(u"datap", text);
-        c.update();
-        session.setModified(true);
-    }
-    int records(const QString& path)
-    {
-        Database db;
-        db.open(path);
-        std::vector<QVariantList> rows;
-        db.select("select count(*) from mem", {}, rows);
-        return rows.empty() ? -1 : rows[0][0].toInt();
-    }
-};
-
-} // namespace
+using Fixture = test::SessionFixture;
 
 TEST(DocumentSession, StartsWithAnUntitledWorkingCopy)
 {
@@ -135,21 +106,47 @@ TEST(DocumentSession, FailedSaveSaysSoAndKeepsEverything)
     EXPECT_TRUE(f.ui.messages.last().contains(QStringLiteral("Err_SaveFailed")));
     EXPECT_EQ(f.records(f.session.workingCopy()), 1);
 
-    // A read-only folder: the old file stays as it was.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can write into read-only folders";
-    const QString dir = f.folder.path("ro");
+    // A folder where the file should be: Save As cannot replace it.
+    const QString folderInTheWay = f.folder.path("in-the-way.krm");
+    QDir().mkpath(folderInTheWay + QStringLiteral("/inside"));
+    f.ui.saveFiles.push_back(UiPort::SaveChoice{folderInTheWay, 0});
+    f.ui.answers.push_back(Answer::Yes);
+    EXPECT_FALSE(f.session.saveAs());
+    EXPECT_TRUE(QFileInfo(folderInTheWay + QStringLiteral("/inside")).isDir());
+    EXPECT_TRUE(f.ui.messages.last().contains(QStringLiteral("Err_SaveFailed")));
+    EXPECT_TRUE(f.session.isModified());
+
+    // An old file that cannot be replaced keeps its bytes: a read-only folder for
+    // an ordinary user, and for everyone a disk that fills up while writing (a
+    // file size limit makes the write fail the way a full disk does).
+    const QString dir = f.folder.path("old");
     QDir().mkpath(dir);
     const QString old = dir + QStringLiteral("/old.krm");
     QFile::copy(f.folder.folder().blankDocument(), old);
     const QByteArray before = test::readAll(old);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+        f.ui.saveFiles.push_back(UiPort::SaveChoice{old, 0});
+        f.ui.answers.push_back(Answer::Yes);
+        EXPECT_FALSE(f.session.saveAs());
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(test::readAll(old), before);
+    }
+    {
+        test::FileSizeLimit full(4096);
+        f.ui.saveFiles.push_back(UiPort::SaveChoice{old, 0});
+        f.ui.answers.push_back(Answer::Yes);
+        EXPECT_FALSE(f.session.saveAs());
+    }
+    EXPECT_EQ(test::readAll(old), before);
+    EXPECT_TRUE(f.ui.messages.last().contains(QStringLiteral("Err_SaveFailed")));
+    EXPECT_TRUE(f.session.isModified());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("old.krm")});
+    // Once there is room again, the same Save As works.
     f.ui.saveFiles.push_back(UiPort::SaveChoice{old, 0});
     f.ui.answers.push_back(Answer::Yes);
-    EXPECT_FALSE(f.session.saveAs());
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(test::readAll(old), before);
-    EXPECT_TRUE(f.session.isModified());
+    EXPECT_TRUE(f.session.saveAs());
+    EXPECT_EQ(f.records(old), 1);
 }
 
 TEST(DocumentSession, OpeningBadFilesLeavesThemAndTheOpenDocumentsAlone)
