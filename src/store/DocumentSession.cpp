@@ -1,4 +1,5 @@
 #include "store/DocumentSession.h"
+#include "store/WorkingCopyOwner.h"
 
 #include "notation/FontCheck.h"
 #include "store/Conversion.h"
@@ -26,7 +27,22 @@ DocumentSession::DocumentSession(ProgramFolder folder, UiPort& ui, Translate tr)
     m_workingCopy = m_folder.workFolder() + QStringLiteral("/temp.tmp");
 }
 
-DocumentSession::~DocumentSession() { m_tempdata.unbind(); }
+DocumentSession::~DocumentSession()
+{
+    m_tempdata.unbind();
+    // A run that ends in order leaves nothing to take back at the next start.
+    for (const QString& copy : std::as_const(m_copies))
+        releaseWorkingCopy(copy);
+}
+
+void DocumentSession::setModified(bool on)
+{
+    if (on == m_state.modified)
+        return;
+    m_state.modified = on;
+    if (m_current >= 0)
+        writeCopyOwner(m_workingCopy, m_path, on);
+}
 
 bool DocumentSession::settle() { return !m_settleEdit || m_settleEdit(); }
 
@@ -62,10 +78,16 @@ bool DocumentSession::isUntitled() const { return m_path.isEmpty(); }
 
 QString DocumentSession::nextWorkingCopy()
 {
-    return m_folder.workFolder() + QLatin1Char('/') + QString::number(m_counter) + QStringLiteral(".tmp");
+    // A name another running instance holds, or one left to be taken back, is skipped.
+    auto name = [this] {
+        return m_folder.workFolder() + QLatin1Char('/') + QString::number(m_counter) + QStringLiteral(".tmp");
+    };
+    while (QFileInfo::exists(ownerNotePath(name())))
+        ++m_counter;
+    return name();
 }
 
-void DocumentSession::addDocument(const QString& userPath)
+void DocumentSession::addDocument(const QString& userPath, const QString& source)
 {
     const bool untitled = userPath.isEmpty();
     const QString copy = nextWorkingCopy();
@@ -73,11 +95,43 @@ void DocumentSession::addDocument(const QString& userPath)
     m_copies.append(copy);
     m_signs.append(ViewState::fresh());
     QFile::remove(copy);
-    QFile::copy(untitled ? m_folder.blankDocument() : userPath, copy);
+    QFile::copy(!source.isEmpty() ? source : untitled ? m_folder.blankDocument() : userPath, copy);
     // The copy must be writable even when the user's file is not.
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    writeCopyOwner(copy, userPath, false);
     ++m_counter;
     m_group = lastTabGroup();
+}
+
+int DocumentSession::takeBackLeftCopies()
+{
+    int taken = 0;
+    for (const LeftCopy& left : leftWorkingCopies(m_folder.workFolder())) {
+        if (!left.owner.modified) {
+            // Nothing in it that the user's file (or a blank page) does not have.
+            releaseWorkingCopy(left.workingCopy);
+            continue;
+        }
+        const QString name = left.owner.userPath.isEmpty() ? untitledText() : left.owner.userPath;
+        const auto answer = m_ui.ask(m_tr(QStringLiteral("Msg_RecoverDocument")) + QStringLiteral("\r\n") + name,
+                                     m_tr(QStringLiteral("Msg_Tips")), UiPort::Buttons::YesNo,
+                                     UiPort::Icon::Question);
+        if (answer == UiPort::Answer::Yes && checkDocumentFile(left.workingCopy)) {
+            addDocument(left.owner.userPath, left.workingCopy);
+            ViewState changed = ViewState::parse(ViewState::fresh());
+            changed.modified = true;
+            m_signs.last() = changed.format();
+            writeCopyOwner(m_copies.last(), left.owner.userPath, true);
+            releaseWorkingCopy(left.workingCopy);
+            ++taken;
+            continue;
+        }
+        // Declined or unreadable: kept where the user can open it, never deleted.
+        const QString kept = keepAside(left, m_folder.workFolder());
+        if (!kept.isEmpty())
+            showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Msg_RecoverKept"), kept);
+    }
+    return taken;
 }
 
 bool DocumentSession::createUntitled()
@@ -94,10 +148,15 @@ void DocumentSession::startWithCommandLine(const QString& commandLine)
     m_copies.clear();
     m_signs.clear();
     m_current = -1;
+    const int takenBack = takeBackLeftCopies();
     const QString arg = commandLine.trimmed();
     if (!arg.isEmpty() && !arg.contains(kLinkMarker, Qt::CaseInsensitive)) {
         if (openChecked(arg, true))
             return;
+    }
+    if (takenBack > 0) {
+        switchTo(count() - 1);
+        return;
     }
     // A score link (handled by the online services) or no argument: an untitled document.
     createUntitled();
@@ -236,7 +295,7 @@ bool DocumentSession::save()
         return saveAs();
     if (!writeWorkingCopyTo(m_path))
         return false;
-    m_state.modified = false;
+    setModified(false);
     return true;
 }
 
@@ -292,6 +351,7 @@ bool DocumentSession::saveAs()
     m_path = name;
     m_files[m_current] = name;
     m_state.modified = false;
+    writeCopyOwner(m_workingCopy, m_path, false);
     return true;
 }
 
@@ -341,6 +401,7 @@ bool DocumentSession::closeCurrent()
         return true; // the last document is never closed
     const int closing = m_current;
     m_tempdata.unbind();
+    releaseWorkingCopy(m_copies[closing]);
     m_files.removeAt(closing);
     m_copies.removeAt(closing);
     m_signs.removeAt(closing);
@@ -357,6 +418,8 @@ bool DocumentSession::closeAll()
     if (!settleModifiedDocuments(QStringLiteral("Kantorel")))
         return false;
     m_tempdata.unbind();
+    for (const QString& copy : std::as_const(m_copies))
+        releaseWorkingCopy(copy);
     m_files.clear();
     m_copies.clear();
     m_signs.clear();

@@ -82,7 +82,7 @@ public:
 
     // The current document.
     bool isModified() const { return m_state.modified; }
-    void setModified(bool on) { m_state.modified = on; }
+    void setModified(bool on);
     ViewState& viewState() { return m_state; }
     int currentPage() const { return m_state.page < 0 ? 0 : m_state.page; }
     void setCurrentPage(int p) { m_state.page = p; }
@@ -137,7 +137,12 @@ public:
 private:
     Status bindWorkingCopy();
     bool settle();
-    void addDocument(const QString& userPath);
+    // A new working copy for a user's file (or the blank document when untitled),
+    // made from `source` when given (a recovered copy).
+    void addDocument(const QString& userPath, const QString& source = {});
+    // Working copies a run left without closing them: changed ones are offered
+    // back (or kept aside), unchanged ones removed. Returns how many were taken back.
+    int takeBackLeftCopies();
     QString nextWorkingCopy();
     bool createUntitled();
     bool writeWorkingCopyTo(const QString& path);

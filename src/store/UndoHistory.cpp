@@ -55,7 +55,7 @@ bool DocumentSession::undoSave()
         m_state.undoEnabled = m_state.undoCount > 0;
         m_state.redoEnabled = m_state.undoPosition < m_state.undoCount;
     }
-    m_state.modified = true;
+    setModified(true);
     return bool(st);
 }
 
