@@ -19,6 +19,9 @@ struct Command {
     const char* name;
     const char* usage;
     std::function<Outcome(const QStringList& args)> run;
+    // Measures or draws, so it needs the GUI platform and the fonts; the others
+    // start without them, which makes them several times quicker to start.
+    bool draws = true;
 };
 
 // The document commands: new, info, export-text, import-text, convert, make-blank.

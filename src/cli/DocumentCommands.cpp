@@ -151,12 +151,12 @@ Outcome cmdConvert(const QStringList& args)
 
 void addDocumentCommands(QList<Command>& commands)
 {
-    commands.append({"new", "FILE.krm [--replace]", cmdNew});
-    commands.append({"info", "FILE.krm", cmdInfo});
-    commands.append({"export-text", "FILE.krm [OUT.txt]", cmdExportText});
-    commands.append({"import-text", "IN.txt FILE.krm [--replace]", cmdImportText});
-    commands.append({"convert", "FILE.krm", cmdConvert});
-    commands.append({"make-blank", "data.dat", cmdMakeBlank});
+    commands.append({"new", "FILE.krm [--replace]", cmdNew, false});
+    commands.append({"info", "FILE.krm", cmdInfo, false});
+    commands.append({"export-text", "FILE.krm [OUT.txt]", cmdExportText, false});
+    commands.append({"import-text", "IN.txt FILE.krm [--replace]", cmdImportText, false});
+    commands.append({"convert", "FILE.krm", cmdConvert, false});
+    commands.append({"make-blank", "data.dat", cmdMakeBlank, false});
 }
 
 } // namespace kantorel::cli

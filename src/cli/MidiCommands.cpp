@@ -283,12 +283,12 @@ Outcome cmdTranspose(const QStringList& a)
 
 void addMidiCommands(QList<Command>& commands)
 {
-    commands.append({"export-midi", "FILE.krm OUT.mid [--selection BH,BH...]", cmdExportMidi});
+    commands.append({"export-midi", "FILE.krm OUT.mid [--selection BH,BH...]", cmdExportMidi, false});
     commands.append({"import-midi",
                      "IN.mid OUT.krm [--tracks 1,3] [--metre 3/4] [--transpose -7] [--bars-per-line 4]"
                      " [--ignore-chords] [--ignore-rests] [--no-ties] [--flats] [--replace]",
                      cmdImportMidi});
-    commands.append({"transpose", "FILE.krm --semitones N [--flats]", cmdTranspose});
+    commands.append({"transpose", "FILE.krm --semitones N [--flats]", cmdTranspose, false});
     commands.append({"play", "FILE.krm --wav OUT.wav", cmdPlay});
 }
 

@@ -1,0 +1,74 @@
+// How kantorel-cli starts: commands that draw nothing need no GUI platform, and
+// normal use writes nothing but the command's own output.
+
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kantorel;
+
+namespace {
+
+test::CliResult runWith(const QStringList& args, const QString& platform)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (platform.isEmpty())
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KANTOREL_CLI), args);
+    if (!p.waitForFinished(60'000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(CliStartup, CommandsThatDrawNothingNeedNoGuiPlatform)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("a.krm"));
+    const QString text = dir.filePath(QStringLiteral("a.txt"));
+    const QString midi = dir.filePath(QStringLiteral("a.mid"));
+    // A platform that does not exist stops any command that starts the GUI platform.
+    const QString none = QStringLiteral("no-such-platform");
+    const QList<QStringList> cases = {
+        {QStringLiteral("--help")},
+        {QStringLiteral("new"), doc},
+        {QStringLiteral("info"), doc},
+        {QStringLiteral("export-text"), doc, text},
+        {QStringLiteral("import-text"), text, doc, QStringLiteral("--replace")},
+        {QStringLiteral("convert"), doc},
+        {QStringLiteral("export-midi"), QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), midi},
+        {QStringLiteral("transpose"), doc, QStringLiteral("--semitones"), QStringLiteral("2")},
+    };
+    for (const QStringList& args : cases) {
+        const test::CliResult r = runWith(args, none);
+        EXPECT_EQ(r.code, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err, QString()) << args.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_TRUE(runWith({QStringLiteral("--help")}, none).out.startsWith(QStringLiteral("usage: kantorel-cli")));
+    // Drawing still works, and says nothing on stderr even without XDG_RUNTIME_DIR.
+    const test::CliResult render = runWith({QStringLiteral("render"), QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"),
+                                            QStringLiteral("--out"), dir.filePath(QStringLiteral("p.png"))},
+                                           QString());
+    EXPECT_EQ(render.code, 0) << render.err.toStdString();
+    EXPECT_EQ(render.err, QString());
+}
+
+TEST(CliStartup, MistakesShowTheUsageOnStderrWithAnErrorCode)
+{
+    const test::CliResult none = runWith({}, QStringLiteral("offscreen"));
+    EXPECT_EQ(none.code, 2);
+    EXPECT_TRUE(none.err.startsWith(QStringLiteral("usage: kantorel-cli")));
+    const test::CliResult unknown = runWith({QStringLiteral("no-such-command")}, QStringLiteral("offscreen"));
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("unknown command \"no-such-command\"")));
+    EXPECT_TRUE(unknown.out.isEmpty());
+}
