@@ -99,8 +99,9 @@ int main(int argc, char** argv)
 
     QObject::connect(&instance, &SingleInstance::received, window.get(), &MainWindow::handOver);
     window->show();
-    // The start dialog greets a start without a document.
-    if (args.isEmpty() && qEnvironmentVariableIsEmpty("KANTOREL_SCREENSHOT"))
+    // The start dialog greets a start without a document (changes taken back
+    // from a run that ended without closing are a document).
+    if (args.isEmpty() && !window->session().isModified() && qEnvironmentVariableIsEmpty("KANTOREL_SCREENSHOT"))
         QTimer::singleShot(0, window.get(), [&] { window->showStartDialog(); });
     // For documentation and checks: grab the window once it has settled, then end.
     const QString shot = qEnvironmentVariable("KANTOREL_SCREENSHOT");
