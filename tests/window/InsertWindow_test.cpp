@@ -6,6 +6,7 @@
 #include "app/palettes/SymbolPaletteWidget.h"
 #include "app/palettes/TimeSignaturePanel.h"
 #include "app/window/LineToolStrip.h"
+#include "commands/PictureInsert.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -311,6 +313,31 @@ TEST_F(InsertWindow, KeySignatureFontSymbolsAndPicturesComeThroughTheirDialogs)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(InsertWindow, QuickPaletteCategoriesHoldTheLibrarysPictures)
+{
+    const QString wmf = program.folder().wmfFolder();
+    QDir().mkpath(wmf + QStringLiteral("/Marks"));
+    QImage(16, 16, QImage::Format_RGB32).save(wmf + QStringLiteral("/Marks/a.png"));
+    QImage(16, 16, QImage::Format_RGB32).save(wmf + QStringLiteral("/Marks/b.png"));
+    QuickPaletteWidget* quick = window->quickPalette();
+    quick->setLibrary(commands::readPictureLibrary(wmf), wmf);
+    auto* categories = quick->findChild<QListWidget*>(QStringLiteral("lstSS"));
+    ASSERT_EQ(categories->count(), 2);
+    EXPECT_EQ(categories->item(1)->text(), QStringLiteral("Marks"));
+    quick->setCategory(1);
+    EXPECT_EQ(quick->button(1)->toolTip(), QStringLiteral("Marks/b.png"));
+    EXPECT_FALSE(quick->button(2)->isVisibleTo(quick));
+    window->editorModel().setBox(QRectF(3000, 4000, 900, 400));
+    QTest::mouseClick(quick->button(1), Qt::LeftButton);
+    const QList<Record> pics = withText(QStringLiteral(">img3Marks/b.png"));
+    ASSERT_EQ(pics.size(), 1);
+    EXPECT_EQ(pics[0].t, 3);
+    EXPECT_EQ(pics[0].x, 3000);
+    // Back in the first category the buttons are symbols again.
+    quick->setCategory(0);
+    EXPECT_EQ(quick->button(1)->toolTip(), QStringLiteral("Tip_Sym1"));
+}
+
 TEST_F(InsertWindow, AMissingPictureFileIsToldAndNothingChanges)
 {
     const int before = records().size();
@@ -374,9 +401,12 @@ TEST_F(InsertWindow, ThePaletteBesideTheDemoTypesIntoTheEditor)
     ASSERT_TRUE(QFile::copy(QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(window->session().openPath(copy));
+    // The shipped picture library fills the quick palette's categories.
+    const QString library = QStringLiteral(KANTOREL_PROGRAM_DIR "/wmf");
+    window->quickPalette()->setLibrary(commands::readPictureLibrary(library), library);
     showPalette();
     window->pageView().setZoom(0.8);
-    openEditor(1, QPointF(3000, 12500));
+    openEditor(1, QPointF(3000, 9000));
     for (int index : {66, 67, 68, 76, 55, 70, 71, 64, 69, 63, 0})
         press(symbol(index));
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("123/ z5z6B;z4:\" "));
