@@ -338,6 +338,19 @@ TEST_F(InsertWindow, QuickPaletteCategoriesHoldTheLibrarysPictures)
     EXPECT_EQ(quick->button(1)->toolTip(), QStringLiteral("Tip_Sym1"));
 }
 
+TEST_F(InsertWindow, AnExtendedSlurAsksForItsNumber)
+{
+    window->editorModel().setBox(QRectF(1000, 2000, 900, 400));
+    ui.texts.push_back(QStringLiteral("5"));
+    trigger("actExtendedSlur");
+    ui.texts.push_back(std::nullopt); // cancelled: nothing inserted
+    trigger("actExtendedSlur");
+    const QList<Record> slurs = withText(QStringLiteral(">lianyinxian1"));
+    ASSERT_EQ(slurs.size(), 1);
+    EXPECT_EQ(slurs[0].bak, QStringLiteral("DLY5"));
+    EXPECT_EQ(slurs[0].fs, window->editorModel().font().size);
+}
+
 TEST_F(InsertWindow, AMissingPictureFileIsToldAndNothingChanges)
 {
     const int before = records().size();
