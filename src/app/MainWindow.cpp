@@ -507,6 +507,8 @@ void MainWindow::retranslate()
 
 void MainWindow::start(const QString& commandLine)
 {
+    // The music faces are registered by now: the palettes show their glyphs.
+    retranslatePalettes();
     m_session->startWithCommandLine(commandLine);
     refresh();
 }

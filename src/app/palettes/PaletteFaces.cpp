@@ -1,6 +1,7 @@
 #include "app/palettes/PaletteFaces.h"
 
 #include "commands/SymbolPalette.h"
+#include "notation/FontList.h"
 #include "notation/PrimitiveText.h"
 
 #include <QPainter>
@@ -131,6 +132,9 @@ QIcon paletteIcon(int index, int pixels)
     if (index < 0 || index >= commands::kPaletteButtons || !kFaces[index].glyph)
         return {};
     const QString face = kFaces[index].face ? QString::fromLatin1(kFaces[index].face) : QStringLiteral("musicsignvtd");
+    // Without the face a stand-in font would draw the code's letter, not the sign.
+    if (!notation::canDrawFont(face))
+        return {};
     const TextRun run = primitivetext::run(QString(QChar(kFaces[index].glyph)), face, 20, 0);
     const QPainterPath path = primitivetext::outline(run);
     const QRectF ink = path.boundingRect();

@@ -30,7 +30,7 @@ QuickPaletteWidget::QuickPaletteWidget(QWidget* parent) : QWidget(parent)
     col->setContentsMargins(2, 2, 2, 2);
     m_categories = new QListWidget(this);
     m_categories->setObjectName(QStringLiteral("lstSS"));
-    m_categories->setMaximumHeight(70);
+    m_categories->setMaximumHeight(56);
     col->addWidget(m_categories);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
