@@ -82,6 +82,8 @@ TEST(InsertDialogs, FontSymbolDialogComposesGlyphsOfTheChosenFace)
     EXPECT_EQ(find<QLineEdit>(dlg, QStringLiteral("Text1"))->text(), QStringLiteral("AB"));
     EXPECT_TRUE(into->isEnabled());
     find<QRadioButton>(dlg, QStringLiteral("optVDirection"))->setChecked(true);
+    if (const QString dir = qEnvironmentVariable("KANTOREL_SHOTS"); !dir.isEmpty())
+        dlg.grab().save(dir + QStringLiteral("/font-symbols.png"));
     const FontSymbolChoice c = dlg.choice();
     EXPECT_EQ(c.face, QStringLiteral("KRss2"));
     EXPECT_EQ(c.text, QStringLiteral("AB"));
