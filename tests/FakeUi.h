@@ -53,6 +53,41 @@ public:
         texts.pop_front();
         return t;
     }
+    // Insert menu and symbol palettes: the answers, and the lists offered.
+    std::deque<std::optional<KeySignatureRequest>> keySignatures;
+    std::deque<std::optional<FontSymbolChoice>> fontSymbols;
+    std::deque<std::optional<QString>> pictures;
+    QStringList choiceItems; // the items of the last askChoice
+    QList<int> shortcutSymbols; // the symbols whose shortcut-key dialog opened
+    bool editShortcutKey(ShortcutKeys&, int symbol) override
+    {
+        shortcutSymbols << symbol;
+        return false;
+    }
+    std::optional<QString> askChoice(const QString& prompt, const QString& title, const QStringList& items,
+                                     const QString& initial) override
+    {
+        choiceItems = items;
+        return askText(prompt, title, initial);
+    }
+    std::optional<KeySignatureRequest> chooseKeySignature() override { return next(keySignatures); }
+    std::optional<FontSymbolChoice> chooseFontSymbols(const QStringList&, const QStringList&) override
+    {
+        return next(fontSymbols);
+    }
+    std::optional<QString> choosePicture(const QList<PictureCategory>&, const QString&) override
+    {
+        return next(pictures);
+    }
+    template <typename T>
+    static std::optional<T> next(std::deque<std::optional<T>>& queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        auto v = queue.front();
+        queue.pop_front();
+        return v;
+    }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override
     {

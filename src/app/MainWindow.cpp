@@ -90,6 +90,8 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildPropertiesPanel();
     connectActions();
     buildNoteOperations();
+    buildPalettes();
+    connectInsertActions();
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
@@ -174,6 +176,16 @@ void MainWindow::buildMenus()
         if (!*d.captionKey) {
             menu->addSeparator();
             continue;
+        }
+        // Commands of a group stand together in a submenu of their menu.
+        if (*d.groupKey) {
+            const QString group = QString::fromLatin1(d.groupKey);
+            QMenu*& sub = m_submenus[group];
+            if (!sub) {
+                sub = menu->addMenu(QString());
+                sub->setObjectName(QStringLiteral("mnu") + group);
+            }
+            menu = sub;
         }
         menu->addAction(m_actions.value(QString::fromLatin1(d.id)));
         // The recent documents stand in the File menu before "Close".
@@ -453,6 +465,9 @@ void MainWindow::retranslate()
     }
     for (auto it = m_menus.begin(); it != m_menus.end(); ++it)
         it.value()->setTitle(text(QString::fromUtf8(menuTitleKey(it.key()))));
+    for (auto it = m_submenus.begin(); it != m_submenus.end(); ++it)
+        it.value()->setTitle(text(it.key()));
+    retranslatePalettes();
     for (int i = 0; i < kLayerCount && m_layers; ++i)
         m_layers->item(i)->setText(text(QString::fromLatin1(kLayerKeys[i])));
     m_layers->setToolTip(text(QStringLiteral("Tip_Layers")));
@@ -492,6 +507,8 @@ void MainWindow::retranslate()
 
 void MainWindow::start(const QString& commandLine)
 {
+    // The music faces are registered by now: the palettes show their glyphs.
+    retranslatePalettes();
     m_session->startWithCommandLine(commandLine);
     refresh();
 }

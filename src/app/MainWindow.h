@@ -7,6 +7,8 @@
 #include "commands/RecordEdits.h"
 #include "commands/Selection.h"
 #include "commands/SettingsCommands.h"
+#include "commands/SymbolPalette.h"
+#include "services/ShortcutKeys.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
@@ -35,6 +37,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QDockWidget;
 
 namespace kantorel {
 
@@ -43,6 +46,9 @@ class LineToolStrip;
 class NoteOperationWindow;
 class PropertiesPanel;
 class GoToPanel;
+class SymbolPaletteWidget;
+class QuickPaletteWidget;
+class TimeSignaturePanel;
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -79,6 +85,14 @@ public:
     void showStartDialog();
     // Switches the interface to the language of a folder of `lang`.
     bool switchLanguage(const QString& folderName);
+    // The symbol shortcut keys of the program (read at start-up, saved when the
+    // program ends and when the symbol palette is closed); the window's own
+    // default table when none is given.
+    void setShortcutKeys(ShortcutKeys* keys) { m_keys = keys ? keys : &m_ownKeys; }
+    ShortcutKeys& shortcutKeys() { return *m_keys; }
+    SymbolPaletteWidget* symbolPalette() const { return m_symbols; }
+    QuickPaletteWidget* quickPalette() const { return m_quick; }
+    TimeSignaturePanel* timeSignaturePanel() const { return m_timeSignature; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +168,37 @@ private:
     void afterRecordsChanged();
     void selectRecordInList(qint64 key);
 
+    // The Insert menu, the symbol palettes and the bar commands.
+    void buildPalettes();
+    void connectInsertActions();
+    void retranslatePalettes();
+    // Where inserted objects go: the editor's top left, or a point inside the
+    // visible page when the editor has not stood anywhere yet.
+    QPointF insertAnchor() const;
+    commands::PlaceContext placeContext() const;
+    void insertObject(commands::InsertItem item, const QString& kind = {});
+    void afterInsert();
+    void insertExtendedSlur();
+    void insertFontSymbols();
+    void insertKeySignature();
+    void insertLibraryPicture(const QString& name);
+    void insertPictureFile();
+    void chooseLibraryPicture();
+    void addTimeSignature(int numerator, int denominator);
+    void setSelectionBarsEqual(bool equal);
+    // A palette button: `index` of the symbol palette.
+    void paletteSymbol(int index, bool rightButton, Qt::KeyboardModifiers modifiers);
+    void quickSymbol(int quickButton, bool rightButton, Qt::KeyboardModifiers modifiers);
+    // Types a palette's text into the open editor and gives it the focus back;
+    // false (and "Err_NoInTextBox") when the editor is not open.
+    bool editorOpenForPalette();
+    void typePaletteEdit(const std::optional<view::TextEdit>& edit, const view::EditorText& after);
+    void removePaletteCharacter(QChar c);
+    void changeNoteBeforeCaret(commands::NoteChange change);
+    void askTupletRatio();
+    void runShortcutKey(int key);
+    void showTimeSignaturePanel();
+
     // The properties panel, the font controls on the selection, the go-to keys.
     void buildPropertiesPanel();
     void refreshProperties();
@@ -172,6 +217,7 @@ private:
 
     QHash<QString, QAction*> m_actions;
     QHash<MenuId, QMenu*> m_menus;
+    QHash<QString, QMenu*> m_submenus; // by the title's language key
     QList<QPushButton*> m_tabs;
     QPushButton* m_prevGroup = nullptr;
     QPushButton* m_nextGroup = nullptr;
@@ -217,6 +263,15 @@ private:
     QHash<QString, ViewPlace> m_places;
     QString m_shownCopy;
     int m_layerSizes[4] = {20, 16, 11, 11};
+    // The symbol palettes and the time-signature panel, each in a tool window.
+    SymbolPaletteWidget* m_symbols = nullptr;
+    QuickPaletteWidget* m_quick = nullptr;
+    TimeSignaturePanel* m_timeSignature = nullptr;
+    QDockWidget* m_symbolsDock = nullptr;
+    QDockWidget* m_quickDock = nullptr;
+    QDockWidget* m_timeSignatureDock = nullptr;
+    ShortcutKeys m_ownKeys;
+    ShortcutKeys* m_keys = &m_ownKeys;
     QString m_layerFonts[4];
 };
 

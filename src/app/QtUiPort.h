@@ -50,6 +50,14 @@ public:
     StartChoice startDialog(const QStringList& recent, bool windowShown) override;
     bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
     // ---- end of settings, language and start dialogs -------------------------
+
+    // ---- Insert menu and symbol palettes -------------------------------------
+    std::optional<QString> askChoice(const QString& prompt, const QString& title, const QStringList& items,
+                                     const QString& initial) override;
+    std::optional<KeySignatureRequest> chooseKeySignature() override;
+    std::optional<FontSymbolChoice> chooseFontSymbols(const QStringList& faces, const QStringList& ownFaces) override;
+    std::optional<QString> choosePicture(const QList<PictureCategory>& library, const QString& folder) override;
+    // ---- end of Insert menu and symbol palettes ------------------------------
 };
 
 } // namespace kantorel

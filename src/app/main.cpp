@@ -75,6 +75,7 @@ int main(int argc, char** argv)
              // A damaged shortcut file gives the defaults and says so once.
              loadShortcutKeys(keys, folder.shortcutFile(), startUi, [&](const QString& key) { return language.lookup(key); });
              window = std::make_unique<MainWindow>(folder, language);
+             window->setShortcutKeys(&keys);
              return std::nullopt;
          }},
         {StartupStage::DefaultFonts,

@@ -2,6 +2,7 @@
 
 #include "services/LanguageFolders.h"
 #include "store/DialogChoices.h"
+#include "store/InsertChoices.h"
 #include "store/LineSettings.h"
 
 #include <QList>
@@ -111,6 +112,35 @@ public:
         return false;
     }
     // ---- end of settings, language and start dialogs -------------------------
+
+    // ---- Insert menu and symbol palettes -------------------------------------
+    // A choice from a list that also takes free text (the tuplet ratio); nothing
+    // when the user gave up. A port without lists asks for the text.
+    virtual std::optional<QString> askChoice(const QString& prompt, const QString& title, const QStringList& items,
+                                             const QString& initial)
+    {
+        Q_UNUSED(items);
+        return askText(prompt, title, initial);
+    }
+    // "InsertNewKey"; nothing when cancelled.
+    virtual std::optional<KeySignatureRequest> chooseKeySignature() { return std::nullopt; }
+    // The font symbol dialog over the drawable faces and the program's own
+    // symbol faces; the composed glyphs on "IntoDoc", nothing when closed.
+    virtual std::optional<FontSymbolChoice> chooseFontSymbols(const QStringList& faces, const QStringList& ownFaces)
+    {
+        Q_UNUSED(faces);
+        Q_UNUSED(ownFaces);
+        return std::nullopt;
+    }
+    // "SysImgLib...": a picture of the library (its name relative to the
+    // library folder), nothing when cancelled.
+    virtual std::optional<QString> choosePicture(const QList<PictureCategory>& library, const QString& folder)
+    {
+        Q_UNUSED(library);
+        Q_UNUSED(folder);
+        return std::nullopt;
+    }
+    // ---- end of Insert menu and symbol palettes ------------------------------
 };
 
 } // namespace kantorel

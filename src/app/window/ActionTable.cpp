@@ -12,6 +12,12 @@ ActionDef act(const char* id, MenuId m, const char* caption, QKeySequence keys =
     return ActionDef{id, m, caption, keys, tip, checkable, false};
 }
 
+// A command of a submenu of `m`, titled by the language key `group`.
+ActionDef grouped(const char* group, const char* id, MenuId m, const char* caption, const char* tip = "")
+{
+    return ActionDef{id, m, caption, {}, tip, false, false, group};
+}
+
 ActionDef later(const char* id, MenuId m, const char* caption, QKeySequence keys = {})
 {
     return ActionDef{id, m, caption, keys, "Tip_Later", false, true};
@@ -64,24 +70,56 @@ std::vector<ActionDef> makeTable()
         act("actPageAfter", M::Edit, "Tip_AddPage1", {}, "Tip_AddPage1"),
         act("actPageBefore", M::Edit, "Tip_AddPage2", {}, "Tip_AddPage2"),
         act("actPageDelete", M::Edit, "Tip_DelPage", {}, "Tip_DelPage"),
-        act("actPageNumbers", M::Edit, "InsertPageNumber..."),
         act("actLineSettings", M::Edit, "LineSettings..."),
 
-        later("actSymbols", M::Insert, "SplSymbol(&U)"),
-        later("actFontSymbols", M::Insert, "FontSplSymbol(&U)..."),
-        later("actPictureLibrary", M::Insert, "SysImgLib..."),
-        later("actPictureFile", M::Insert, "LoadImgFile..."),
-        later("actKeySignature", M::Insert, "InsertKeySign..."),
-        later("actCrescendo", M::Insert, "CrescendoLine"),
-        later("actDiminuendo", M::Insert, "FadeLine"),
-        later("actWavyLine", M::Insert, "HWavyLine"),
-        later("actFlatSlur", M::Insert, "FlatLegLines"),
+        act("actSymbols", M::Insert, "SplSymbol(&U)", {}, "Tip_Symbols", true),
+        act("actFontSymbols", M::Insert, "FontSplSymbol(&U)", {}, "SplSignSel"),
+        sep(M::Insert),
+        act("actPictureLibrary", M::Insert, "SysImgLib..."),
+        act("actPictureFile", M::Insert, "LoadImgFile..."),
+        sep(M::Insert),
+        act("actKeySignature", M::Insert, "InsertKeySign", {}, "InsertNewKey"),
+        act("actTimeSignature", M::Insert, "BeatChgWin", {}, "Tip_TimeSignaturePanel"),
+        act("actPageNumbers", M::Insert, "InsertPageNumber..."),
+        sep(M::Insert),
+        grouped("Menu_Dynamics", "actDynamicPPP", M::Insert, "ppp", "Tip_Sym39"),
+        grouped("Menu_Dynamics", "actDynamicPP", M::Insert, "pp", "Tip_Sym40"),
+        grouped("Menu_Dynamics", "actDynamicP", M::Insert, "p", "Tip_Sym41"),
+        grouped("Menu_Dynamics", "actDynamicMP", M::Insert, "mp", "Tip_Sym42"),
+        grouped("Menu_Dynamics", "actDynamicMF", M::Insert, "mf", "Tip_Sym43"),
+        grouped("Menu_Dynamics", "actDynamicF", M::Insert, "f", "Tip_Sym44"),
+        grouped("Menu_Dynamics", "actDynamicFF", M::Insert, "ff", "Tip_Sym45"),
+        grouped("Menu_Dynamics", "actDynamicFFF", M::Insert, "fff", "Tip_Sym46"),
+        grouped("Menu_Hairpins", "actCrescendo", M::Insert, "CrescendoLine"),
+        grouped("Menu_Hairpins", "actCrescendo2", M::Insert, "CrescendoLine2"),
+        grouped("Menu_Hairpins", "actDiminuendo", M::Insert, "FadeLine"),
+        grouped("Menu_Hairpins", "actDiminuendo2", M::Insert, "FadeLine2"),
+        grouped("Menu_DurationLines", "actQuaverLine", M::Insert, "Quaver"),
+        grouped("Menu_DurationLines", "actSixteenthLines", M::Insert, "Sixteenth"),
+        grouped("Menu_DurationLines", "actThirtySecondLines", M::Insert, "Thirty-second"),
+        grouped("ArcLegLines", "actArcSlur", M::Insert, "LineComplete"),
+        grouped("ArcLegLines", "actArcSlurLeft", M::Insert, "LineLeft"),
+        grouped("ArcLegLines", "actArcSlurRight", M::Insert, "LineRight"),
+        grouped("FlatLegLines", "actFlatSlur", M::Insert, "LineComplete"),
+        grouped("FlatLegLines", "actFlatSlurLeft", M::Insert, "LineLeft"),
+        grouped("FlatLegLines", "actFlatSlurRight", M::Insert, "LineRight"),
+        act("actExtendedSlur", M::Insert, "ExtAnyLines"),
+        grouped("ExtHouse", "actEnding", M::Insert, "LineComplete"),
+        grouped("ExtHouse", "actEndingLeft", M::Insert, "LineLeft"),
+        grouped("ExtHouse", "actEndingRight", M::Insert, "LineRight"),
+        act("actScoreBrace", M::Insert, "ScoreBraces"),
+        act("actBrace", M::Insert, "Braces"),
+        act("actVerticalBar", M::Insert, "VerticalBar"),
+        act("actWavyLine", M::Insert, "HWavyLine"),
+        act("actWavyLineVertical", M::Insert, "VWavyLines"),
 
         act("actLyricsAutoAlign", M::Option, "W-SAutoAlign", {}, "", true),
         act("actSlursAsShapes", M::Option, "绘图方式", {}, "", true),
         act("actWordAutoWidth", M::Option, "WordAutoWidth", {}, "", true),
         act("actAllBarsEqual", M::Option, "AllBarEquallySpilt", {}, "", true),
         act("actArcToFlat", M::Option, "Arc2Flat", {}, "", true),
+        act("actSelBarsEqual", M::Option, "SelBarEquallySpilt"),
+        act("actSelBarsUneven", M::Option, "CanSelBarEquallySpilt"),
         sep(M::Option),
         act("actChordSettings", M::Option, "ChordNote..."),
         act("actNotationSettings", M::Option, "CTLPPSettings..."),

@@ -23,6 +23,8 @@ struct ActionDef {
     // A command another part of the program brings later: present, disabled,
     // and its tooltip says so.
     bool later = false;
+    // The language key of the submenu the command stands in; empty: the menu itself.
+    const char* groupKey = "";
 };
 
 // Every action of the window, in menu order (separators included).

@@ -63,7 +63,7 @@ void LineToolStrip::retranslate(const std::function<QString(const QString&)>& tr
     for (QToolButton* b : m_buttons) {
         const int tool = b->property("tool").toInt();
         QString tip = tr(QStringLiteral("Tip_LineTool%1").arg(tool));
-        if (tool >= 12)
+        if (tool >= 12 && !m_readyPanels.contains(tool))
             tip += QStringLiteral(": ") + tr(QStringLiteral("Tip_Later"));
         b->setToolTip(tip);
         b->setAccessibleName(tip);
@@ -76,6 +76,14 @@ QToolButton* LineToolStrip::button(int tool) const
         if (b->property("tool").toInt() == tool)
             return b;
     return nullptr;
+}
+
+void LineToolStrip::setPanelReady(int tool)
+{
+    if (!m_readyPanels.contains(tool))
+        m_readyPanels.append(tool);
+    if (QToolButton* b = button(tool))
+        b->setEnabled(true);
 }
 
 void LineToolStrip::setEditorOpen(bool open)

@@ -20,6 +20,9 @@ public:
     void retranslate(const std::function<QString(const QString&)>& tr);
     QToolButton* button(int tool) const;
     void setEditorOpen(bool open);
+    // A panel tool (12 and after) whose panel is built: enabled, and its tooltip
+    // no longer says it comes later.
+    void setPanelReady(int tool);
 
 Q_SIGNALS:
     void toolPressed(int tool, bool rightButton, QPoint global);
@@ -29,6 +32,7 @@ protected:
 
 private:
     QList<QToolButton*> m_buttons;
+    QList<int> m_readyPanels;
 };
 
 } // namespace kantorel

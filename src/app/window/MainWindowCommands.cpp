@@ -286,6 +286,8 @@ void MainWindow::refreshActions()
     m_actions.value(QStringLiteral("actPaste"))->setEnabled(!m_recordClipboard.isEmpty() || editing);
     m_actions.value(QStringLiteral("actDelete"))->setEnabled(selected || editing);
     m_actions.value(QStringLiteral("actLineSettings"))->setEnabled(selected);
+    m_actions.value(QStringLiteral("actSelBarsEqual"))->setEnabled(selected);
+    m_actions.value(QStringLiteral("actSelBarsUneven"))->setEnabled(selected);
     for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
                            "actSameWidth", "actSameHeight", "actEqualSpacing"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(selected);

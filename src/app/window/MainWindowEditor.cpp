@@ -66,6 +66,9 @@ bool MainWindow::editorKey(QKeyEvent* e, bool release)
         c.setPosition(t.cursor, QTextCursor::KeepAnchor);
         w->setTextCursor(c);
     }
+    // A letter with a symbol shortcut acts as a left click on that palette button.
+    if (r.shortcutKey)
+        runShortcutKey(r.shortcutKey);
     if (r.store)
         storeEditor();
     refreshEntryStatus();
@@ -111,6 +114,11 @@ void MainWindow::lineTool(view::EditBoxCommand command)
 
 void MainWindow::lineToolPressed(int tool, bool rightButton, QPoint global)
 {
+    // The time-signature panel opens without an editor; it says so when adding.
+    if (view::toolStripAction(tool, rightButton) == view::ToolStripAction::TimeSignaturePanel) {
+        showTimeSignaturePanel();
+        return;
+    }
     if (!m_editor->isVisible())
         return;
     view::EditorText t = editorText();
