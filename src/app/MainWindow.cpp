@@ -2,6 +2,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/playbar/PlayCommands.h"
 #include "app/window/LineToolStrip.h"
 #include "app/window/PropertiesPanel.h"
 #include "services/LanguageSwitch.h"
@@ -89,6 +90,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildToolBox();
     buildPropertiesPanel();
     connectActions();
+    buildPlay();
     buildNoteOperations();
 
     EditorWidget* ed = m_pageView->editor();
