@@ -2,6 +2,7 @@
 // whose clock the test steps, so the music plays without waiting for it.
 #include "WindowFixture.h"
 
+#include "app/dialogs/InstrumentDialog.h"
 #include "app/playbar/PlayBar.h"
 #include "app/playbar/PlayCommands.h"
 #include "notation/NoteRenderer.h"
@@ -14,6 +15,8 @@
 #include "store/TableCursor.h"
 
 #include <QFile>
+#include <QListWidget>
+#include <QPainter>
 #include <QSlider>
 #include <QToolButton>
 
@@ -321,6 +324,63 @@ TEST_F(Playback, TheInstrumentDialogWritesTheTracksAndUndoTakesThemBack)
     const bool undoBefore = window->session().canUndo();
     trigger("actInstruments");
     EXPECT_EQ(window->session().canUndo(), undoBefore);
+}
+
+// The pictures of the documentation (saved when KANTOREL_SHOTS names a folder).
+TEST_F(Playback, PicturesOfThePlayBarAndTheInstrumentDialog)
+{
+    openDemo(false);
+    trigger("actPlayAll");
+    ASSERT_NE(bar(), nullptr);
+    // Some seconds into the music: the cursor stands in the first line of the song.
+    now = 5200;
+    bar()->statusUpdate();
+    const QLineF at = window->pageView().playCursor();
+    ASSERT_FALSE(at.isNull());
+    EXPECT_GT(at.x1(), 2000);
+    EXPECT_EQ(bar()->timeText().left(6), QLatin1String("00:05/"));
+    QTest::qWait(20);
+    // The window with the play bar where it stands over it.
+    QPixmap shot = window->grab();
+    {
+        QPainter p(&shot);
+        const QPoint place = window->mapFromGlobal(bar()->mapToGlobal(QPoint(0, 0)));
+        p.drawPixmap(place, bar()->grab());
+    }
+    // The red cursor is on the page as shown.
+    const QImage canvas = window->pageView().canvas()->grab().toImage();
+    const QRect line = window->pageView().toCanvas(QRectF(at.p1(), at.p2()));
+    const QColor c = canvas.pixelColor(line.left(), line.center().y());
+    EXPECT_GT(c.red(), 200);
+    EXPECT_LT(c.green(), 80);
+    const QString dir = qEnvironmentVariable("KANTOREL_SHOTS");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/play-bar.png"));
+    playToEnd();
+
+    playback::InstrumentSettings settings(window->session().cursor(), ui,
+                                          [this](const QString& k) { return language.lookup(k); });
+    settings.add(2, 40);
+    settings.add(3, 73);
+    InstrumentDialog dialog(settings, [this](const QString& k) { return language.lookup(k); }, window.get());
+    dialog.show();
+    QTest::qWait(20);
+    auto* tracks = dialog.findChild<QListWidget*>(QStringLiteral("lstTrack"));
+    auto* programs = dialog.findChild<QListWidget*>(QStringLiteral("lstProgram"));
+    ASSERT_TRUE(tracks && programs);
+    EXPECT_EQ(tracks->count(), 4);
+    EXPECT_EQ(programs->count(), 128);
+    // Choosing a line shows its instrument; clicking another gives it to the track.
+    tracks->setCurrentRow(2);
+    EXPECT_EQ(programs->currentRow(), 40);
+    const QRect item = programs->visualItemRect(programs->item(41));
+    programs->scrollToItem(programs->item(41));
+    QTest::mouseClick(programs->viewport(), Qt::LeftButton, {}, programs->visualItemRect(programs->item(41)).center());
+    Q_UNUSED(item);
+    EXPECT_EQ(settings.rows()[2].program, 41);
+    EXPECT_EQ(tracks->currentRow(), 2);
+    if (!dir.isEmpty())
+        dialog.grab().save(dir + QStringLiteral("/instrument-dialog.png"));
 }
 
 } // namespace kantorel::test
