@@ -57,7 +57,9 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_qtUi.setTranslate(tr);
     m_entryStatus = new QLabel(this);
     m_entryStatus->setObjectName(QStringLiteral("labStatus"));
-    statusBar()->addPermanentWidget(m_entryStatus, 1);
+    // Without stretch, so that the messages of the strip (playing silently, a
+    // document being converted) keep the room on its left.
+    statusBar()->addPermanentWidget(m_entryStatus);
 
     buildActions();
     auto* central = new QWidget(this);

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSlider>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -90,6 +91,7 @@ TEST_F(Playback, PlayAllRunsTheCursorThroughEveryNoteAndCrossesToThePageOfTheMus
     EXPECT_TRUE(bar()->isVisible());
     // No sound device here: said once, in the message strip.
     EXPECT_EQ(statuses(), QStringList{QStringLiteral("Msg_PlaySilent")});
+    EXPECT_EQ(bar()->notice(), QStringLiteral("Msg_PlaySilent"));
 
     // The play position file, as the run wrote it, tells which record each slot belongs to.
     const QByteArray positions = readAll(playback::PlayEngine::positionFile(work()));
@@ -324,6 +326,31 @@ TEST_F(Playback, TheInstrumentDialogWritesTheTracksAndUndoTakesThemBack)
     const bool undoBefore = window->session().canUndo();
     trigger("actInstruments");
     EXPECT_EQ(window->session().canUndo(), undoBefore);
+}
+
+// With the window's own message strip: the notice stays readable while the music plays.
+TEST_F(Playback, TheWindowsMessageStripSaysThatTheMusicPlaysSilently)
+{
+    MainWindow own(program.folder(), language, nullptr);
+    own.playCommands().setSequencerFactory([this] {
+        return std::make_unique<playback::Sequencer>(playback::Sequencer::Output::Silent, QString(), [this] { return now; });
+    });
+    own.start(QString());
+    own.resize(1280, 860);
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+    openDemo(false);
+    const QString copy = program.path(QStringLiteral("demo.krm"));
+    ASSERT_TRUE(own.session().openPath(copy));
+    own.action(QStringLiteral("actPlayAll"))->trigger();
+    ASSERT_NE(own.playCommands().playBar(), nullptr);
+    EXPECT_EQ(own.statusBar()->currentMessage(), QStringLiteral("Msg_PlaySilent"));
+    QTest::qWait(20);
+    EXPECT_GT(own.statusBar()->width(), 600);
+    now = 600'000;
+    own.playCommands().playBar()->statusUpdate();
+    EXPECT_EQ(own.playCommands().playBar(), nullptr);
+    own.session().closeAll();
 }
 
 // The pictures of the documentation (saved when KANTOREL_SHOTS names a folder).

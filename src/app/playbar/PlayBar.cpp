@@ -74,10 +74,17 @@ PlayBar::PlayBar(playback::PlayControl& control, PageView& view, PagePicture pic
             QTimer::singleShot(0, this, &PlayBar::seekToSlider);
     });
 
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("labNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+
     auto* col = new QVBoxLayout(this);
     col->addLayout(buttons);
     col->addWidget(m_slider);
-    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    col->addWidget(m_notice);
+    col->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(420);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(playback::PlayControl::UpdateIntervalMs);
@@ -86,6 +93,15 @@ PlayBar::PlayBar(playback::PlayControl& control, PageView& view, PagePicture pic
 }
 
 PlayBar::~PlayBar() = default;
+
+void PlayBar::setNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+    m_notice->setFixedWidth(std::max(400, m_slider->width()));
+}
+
+QString PlayBar::notice() const { return m_notice->text(); }
 
 void PlayBar::start()
 {

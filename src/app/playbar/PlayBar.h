@@ -32,6 +32,10 @@ public:
             QWidget* parent = nullptr);
     ~PlayBar() override;
 
+    // A notice shown under the buttons as well as in the message strip (playing
+    // silently, a tempo it cannot play as written); hidden when empty.
+    void setNotice(const QString& text);
+    QString notice() const;
     // Starts the status updates; the first one runs at once.
     void start();
     // One status update (the timer's; tests call it after stepping the clock).
@@ -58,6 +62,7 @@ private:
     QToolButton* m_buttons[3] = {};
     QSlider* m_slider = nullptr;
     QLabel* m_time = nullptr;
+    QLabel* m_notice = nullptr;
 };
 
 } // namespace kantorel

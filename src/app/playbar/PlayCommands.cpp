@@ -156,6 +156,8 @@ bool PlayCommands::openBar(const playback::PlayRunResult& result, const QString&
     };
     m_bar = new PlayBar(*m_control, m_view, picture, showPage, [this](const QString& k) { return tr(k); }, m_window);
     m_bar->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The strip's message goes when the mouse passes over a command; the bar keeps it.
+    m_bar->setNotice(notes.join(QLatin1Char('\n')));
     connect(m_bar, &QDialog::finished, this, [this, work] {
         if (m_bar)
             m_bar->deleteLater();
