@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace kantorel::test {
 
@@ -18,6 +19,9 @@ public:
     QStringList messages;                       // "caption|text"
     QStringList proposedNames;
     std::deque<std::optional<QString>> texts;   // for askText()
+    QStringList statuses;                       // the message strip, in order
+    // What the user does in the instrument dialog; it just closes without one.
+    std::function<void(playback::InstrumentSettings&)> instruments;
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -87,6 +91,12 @@ public:
         auto v = queue.front();
         queue.pop_front();
         return v;
+    }
+    void status(const QString& text) override { statuses << text; }
+    void editInstruments(playback::InstrumentSettings& settings) override
+    {
+        if (instruments)
+            instruments(settings);
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

@@ -2,6 +2,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/playbar/PlayCommands.h"
 #include "app/window/LineToolStrip.h"
 #include "app/window/PropertiesPanel.h"
 #include "services/LanguageSwitch.h"
@@ -56,7 +57,9 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_qtUi.setTranslate(tr);
     m_entryStatus = new QLabel(this);
     m_entryStatus->setObjectName(QStringLiteral("labStatus"));
-    statusBar()->addPermanentWidget(m_entryStatus, 1);
+    // Without stretch, so that the messages of the strip (playing silently, a
+    // document being converted) keep the room on its left.
+    statusBar()->addPermanentWidget(m_entryStatus);
 
     buildActions();
     auto* central = new QWidget(this);
@@ -89,6 +92,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildToolBox();
     buildPropertiesPanel();
     connectActions();
+    buildPlay();
     buildNoteOperations();
     buildPalettes();
     connectInsertActions();

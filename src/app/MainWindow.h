@@ -49,6 +49,7 @@ class GoToPanel;
 class SymbolPaletteWidget;
 class QuickPaletteWidget;
 class TimeSignaturePanel;
+class PlayCommands;
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -75,6 +76,8 @@ public:
     int currentLayer() const { return m_layer; }
     view::NoteEntryState& noteEntry() { return m_entry; }
     void setKeyboardStyle(view::KeyboardStyle style);
+    // Play all, play selection, the play bar and the instrument dialog.
+    PlayCommands& playCommands() { return *m_play; }
 
     void start(const QString& commandLine);
     // A command line from a second start.
@@ -206,6 +209,8 @@ private:
     void fontsToSelection(const QString& item);
     void toggleFontStyle(bool bold);
     void applyGoTo(const view::GoToKeys::Action& action);
+    // The play commands, wired to their actions.
+    void buildPlay();
 
     ProgramFolder m_folder;
     Language& m_language;
@@ -273,6 +278,8 @@ private:
     ShortcutKeys m_ownKeys;
     ShortcutKeys* m_keys = &m_ownKeys;
     QString m_layerFonts[4];
+    // Last, so that it goes first: an open play bar stops before the view goes.
+    std::unique_ptr<PlayCommands> m_play;
 };
 
 } // namespace kantorel

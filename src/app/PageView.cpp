@@ -38,6 +38,14 @@ public:
     }
     QList<QRect> marks;
     QRect band;
+    QLine playCursor; // null: hidden
+    static constexpr int CursorWidth = 2;
+    QRect cursorBand() const
+    {
+        return playCursor.isNull() ? QRect()
+                                   : QRect(playCursor.p1(), playCursor.p2()).normalized().adjusted(-CursorWidth, -CursorWidth,
+                                                                                                     CursorWidth, CursorWidth);
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -66,6 +74,10 @@ protected:
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
             p.setBrush(QColor(0, 0, 192, 24));
             p.drawRect(band.normalized());
+        }
+        if (!playCursor.isNull()) {
+            p.setPen(QPen(Qt::red, CursorWidth));
+            p.drawLine(playCursor);
         }
     }
     void mousePressEvent(QMouseEvent* e) override
@@ -152,6 +164,35 @@ void PageView::setScrollPosition(QPoint p)
 {
     horizontalScrollBar()->setValue(p.x());
     verticalScrollBar()->setValue(p.y());
+}
+
+void PageView::setPlayCursor(const QLineF& twips)
+{
+    m_playCursor = twips;
+    const QRect before = m_canvas->cursorBand();
+    if (twips.isNull()) {
+        m_canvas->playCursor = QLine();
+    } else {
+        const QRect a = toCanvas(QRectF(twips.p1(), QSizeF(0, 0)));
+        const QRect b = toCanvas(QRectF(twips.p2(), QSizeF(0, 0)));
+        m_canvas->playCursor = QLine(a.topLeft(), b.topLeft());
+    }
+    const QRect after = m_canvas->cursorBand();
+    if (before != after) {
+        m_canvas->update(before);
+        m_canvas->update(after);
+    }
+}
+
+void PageView::showPicture(const QImage& page)
+{
+    m_canvas->show(page, 1.0);
+    placeRulers();
+}
+
+void PageView::scrollToPageY(double y)
+{
+    verticalScrollBar()->setValue(toCanvas(QRectF(0, y, 0, 0)).top());
 }
 
 void PageView::setRulersShown(bool on)

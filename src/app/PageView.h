@@ -47,6 +47,15 @@ public:
     void setRulersShown(bool on);
     bool rulersShown() const { return m_rulersShown; }
     void setRulerStep(int twips);
+    // The play cursor, a red line given in page twips (a null line hides it). Only
+    // the bands it leaves and enters are painted again.
+    void setPlayCursor(const QLineF& twips);
+    QLineF playCursor() const { return m_playCursor; }
+    // Shows a picture of the page drawn at zoom 1 (a play run's page snapshot)
+    // until the page is drawn again.
+    void showPicture(const QImage& page);
+    // Scrolls so that page height `y` (twips) is at the top of the view.
+    void scrollToPageY(double y);
 
 public Q_SLOTS:
     // Draws the current page of the current document again (`printdata`).
@@ -97,6 +106,7 @@ private:
     Ruler* m_left = nullptr;
     bool m_rulersShown = true;
     int m_rulerStep = 113;
+    QLineF m_playCursor;
     QSizeF m_cutPageTold; // the page size last said to be drawn cut, so it is said once
 };
 

@@ -3,6 +3,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include "app/dialogs/HistoryDialog.h"
+#include "app/dialogs/InstrumentDialog.h"
 #include "app/dialogs/PageNumberDialog.h"
 #include "app/dialogs/PageSetupDialog.h"
 #include "app/dialogs/LanguageChooser.h"
@@ -257,6 +258,12 @@ bool QtUiPort::editShortcutKey(ShortcutKeys& keys, int symbol)
     dlg.move(QCursor::pos() + QPoint(12, 12));
     dlg.exec();
     return dlg.changed();
+}
+
+void QtUiPort::editInstruments(playback::InstrumentSettings& settings)
+{
+    InstrumentDialog dlg(settings, m_tr, m_parent);
+    dlg.exec();
 }
 
 } // namespace kantorel

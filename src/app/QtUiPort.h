@@ -49,6 +49,7 @@ public:
     std::optional<QString> chooseLanguage(const QList<LanguageFolders::Choice>& languages) override;
     StartChoice startDialog(const QStringList& recent, bool windowShown) override;
     bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
+    void editInstruments(playback::InstrumentSettings& settings) override;
     // ---- end of settings, language and start dialogs -------------------------
 
     // ---- Insert menu and symbol palettes -------------------------------------

@@ -3,17 +3,29 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kantorel::playback {
 
-QByteArray encodePlayPosition(const PlayPosition& p)
+namespace {
+
+constexpr qsizetype BlockSize = 64 * 1024 / PlayPositionSize * PlayPositionSize;
+
+void encodeInto(const PlayPosition& p, uchar* d)
 {
-    QByteArray out(PlayPositionSize, Qt::Uninitialized);
-    uchar* d = reinterpret_cast<uchar*>(out.data());
     qToLittleEndian<qint32>(p.x, d);
     qToLittleEndian<qint32>(p.y, d + 4);
     qToLittleEndian<qint16>(p.bottom, d + 8);
     qToLittleEndian<qint16>(p.page, d + 10);
     qToLittleEndian<qint16>(p.event, d + 12);
+}
+
+} // namespace
+
+QByteArray encodePlayPosition(const PlayPosition& p)
+{
+    QByteArray out(PlayPositionSize, Qt::Uninitialized);
+    encodeInto(p, reinterpret_cast<uchar*>(out.data()));
     return out;
 }
 
@@ -36,11 +48,28 @@ void PlayPositionWriter::write(const PlayPosition& p)
 {
     if (!m_device || m_failed)
         return;
-    if (m_device->write(encodePlayPosition(p)) != PlayPositionSize) {
-        m_failed = true;
-        return;
-    }
+    if (m_buffer.capacity() < BlockSize)
+        m_buffer.reserve(BlockSize);
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + PlayPositionSize);
+    encodeInto(p, reinterpret_cast<uchar*>(m_buffer.data()) + at);
     m_bytes += PlayPositionSize;
+    if (m_buffer.size() >= BlockSize)
+        flush();
+}
+
+bool PlayPositionWriter::flush()
+{
+    if (m_buffer.isEmpty() || !m_device || m_failed)
+        return !m_failed;
+    const qint64 written = m_device->write(m_buffer);
+    if (written != m_buffer.size()) {
+        m_failed = true;
+        // What did not reach the device is not counted.
+        m_bytes -= m_buffer.size() - std::max<qint64>(written, 0);
+    }
+    m_buffer.clear();
+    return !m_failed;
 }
 
 } // namespace kantorel::playback

@@ -27,11 +27,18 @@ QByteArray encodePlayPosition(const PlayPosition& p);
 // Decodes the record at byte offset `offset` (from 0); false when it lies past the end.
 bool decodePlayPosition(const QByteArray& data, qint64 offset, PlayPosition& p);
 
-// Writes position records to a device in order and counts the bytes written.
+// Writes position records to a device in order and counts the bytes written. A
+// run writes one record per time slot, hundreds of thousands for a long score, so
+// they are gathered and handed to the device in large blocks.
 class PlayPositionWriter {
 public:
     explicit PlayPositionWriter(QIODevice* device = nullptr) : m_device(device) {}
+    ~PlayPositionWriter() { flush(); }
+    PlayPositionWriter(const PlayPositionWriter&) = delete;
+    PlayPositionWriter& operator=(const PlayPositionWriter&) = delete;
     void write(const PlayPosition& p);
+    // Hands the gathered records to the device; false once a write has failed.
+    bool flush();
     qint64 bytesWritten() const { return m_bytes; }
     // The position file's end as the play bar reads it: the next write position, from 1.
     qint64 endPosition() const { return m_bytes + 1; }
@@ -39,6 +46,7 @@ public:
 
 private:
     QIODevice* m_device;
+    QByteArray m_buffer;
     qint64 m_bytes = 0;
     bool m_failed = false;
 };

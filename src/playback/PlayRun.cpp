@@ -118,7 +118,7 @@ PlayRunResult PlayEngine::playAll(const QString& workFolder)
         return result;
     result.positionsPath = positionFile(workFolder);
     QFile positionsFile(result.positionsPath);
-    if (!positionsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!positionsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         result.positionsError = positionsFile.errorString();
     PlayPositionWriter writer(positionsFile.isOpen() ? &positionsFile : nullptr);
     m_host->busyMessage(QStringLiteral("Msg_PrePlayOpr"));
@@ -129,6 +129,7 @@ PlayRunResult PlayEngine::playAll(const QString& workFolder)
     }
     writeMidi(playDataFile(workFolder), result);
     m_host->busyMessage(QString());
+    writer.flush();
     if (writer.failed() && result.positionsError.isEmpty())
         result.positionsError = positionsFile.errorString();
     result.positionEnd = writer.endPosition();
@@ -160,7 +161,7 @@ PlayRunResult PlayEngine::playSelection(const QList<qint64>& keys, const QString
     m_host->busyMessage(QStringLiteral("Msg_PrePlayOpr"));
     result.positionsPath = positionFile(workFolder);
     QFile positionsFile(result.positionsPath);
-    if (!positionsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!positionsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         result.positionsError = positionsFile.errorString();
     PlayPositionWriter writer(positionsFile.isOpen() ? &positionsFile : nullptr);
     {
@@ -173,6 +174,7 @@ PlayRunResult PlayEngine::playSelection(const QList<qint64>& keys, const QString
         result.snapshots.append(snapshot);
     writeMidi(playDataFile(workFolder), result);
     m_host->busyMessage(QString());
+    writer.flush();
     if (writer.failed() && result.positionsError.isEmpty())
         result.positionsError = positionsFile.errorString();
     result.positionEnd = writer.endPosition();

@@ -3,6 +3,7 @@
 #include "playback/MidiTiming.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -107,8 +108,25 @@ QString Sequencer::defaultSoundFont()
     return {};
 }
 
-Sequencer::Sequencer(Output output, const QString& soundFont)
-    : m_fluid(std::make_unique<Fluid>()), m_soundFont(soundFont.isEmpty() ? defaultSoundFont() : soundFont)
+QStringList Sequencer::audioDriverOrder()
+{
+    return {QStringLiteral("pipewire"), QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+}
+
+namespace {
+
+Sequencer::Clock steadyClock()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return timer->elapsed(); };
+}
+
+} // namespace
+
+Sequencer::Sequencer(Output output, const QString& soundFont, Clock clock)
+    : m_fluid(std::make_unique<Fluid>()), m_soundFont(soundFont.isEmpty() ? defaultSoundFont() : soundFont),
+      m_now(clock ? std::move(clock) : steadyClock())
 {
     installLog();
     m_fluid->settings = new_fluid_settings();
@@ -121,7 +139,17 @@ Sequencer::Sequencer(Output output, const QString& soundFont)
         return;
     if (output == Output::Silent || !soundDeviceLikely())
         return;
-    m_audio = new_fluid_audio_driver(m_fluid->settings, m_fluid->synth);
+    // The sound server the desktop runs, then the bare device: a driver this
+    // FluidSynth was built without is refused by the setting and skipped.
+    for (const QString& driver : audioDriverOrder()) {
+        if (fluid_settings_setstr(m_fluid->settings, "audio.driver", driver.toLatin1().constData()) != FLUID_OK)
+            continue;
+        m_audio = new_fluid_audio_driver(m_fluid->settings, m_fluid->synth);
+        if (m_audio) {
+            m_driver = driver;
+            break;
+        }
+    }
     takeLastError(); // what FluidSynth said while looking for a sound device
     // Without a sound device the soundfont would never be heard.
     if (m_audio && !m_soundFont.isEmpty()
@@ -199,7 +227,7 @@ qint64 Sequencer::length() const
 
 qint64 Sequencer::clockPosition() const
 {
-    const qint64 p = m_running ? m_base + m_clock.elapsed() : m_base;
+    const qint64 p = m_running ? m_base + elapsed() : m_base;
     return std::min(p, length());
 }
 
@@ -248,7 +276,7 @@ void Sequencer::play()
         startPlayer(m_base);
     m_paused = false;
     m_running = true;
-    m_clock.start();
+    m_startedAt = m_now();
 }
 
 void Sequencer::pause()
@@ -286,7 +314,7 @@ void Sequencer::seek(qint64 ms)
         return;
     m_base = std::clamp<qint64>(ms, 0, length());
     if (m_running) {
-        m_clock.start();
+        m_startedAt = m_now();
         startPlayer(m_base);
     } else if (m_paused && m_fluid->player) {
         // Resuming goes on from the new place.

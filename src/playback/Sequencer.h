@@ -9,8 +9,8 @@
 
 #include "store/Database.h"
 
-#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,8 +23,11 @@ class Sequencer {
 public:
     enum class Mode { NotOpen, Stopped, Playing, Paused };
     enum class Output { Auto, Silent }; // Silent never tries a sound device
+    // A monotonic time in milliseconds; the sequencer keeps its position on it.
+    // Tests hand in a clock they step, so that music plays without waiting.
+    using Clock = std::function<qint64()>;
 
-    explicit Sequencer(Output output = Output::Auto, const QString& soundFont = {});
+    explicit Sequencer(Output output = Output::Auto, const QString& soundFont = {}, Clock clock = {});
     ~Sequencer();
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
@@ -48,6 +51,12 @@ public:
     qint64 length() const;
     bool hasAudio() const { return m_audio != nullptr; }
     QString soundFont() const { return m_soundFont; }
+    // Why the soundfont could not be loaded, empty when it was (or was not tried).
+    QString soundFontError() const { return m_fontError; }
+    // The FluidSynth audio driver in use ("pipewire", "pulseaudio", "alsa"), empty when silent.
+    QString audioDriver() const { return m_driver; }
+    // The audio drivers tried, in order; the first that opens a device is used.
+    static QStringList audioDriverOrder();
 
     // The first General MIDI soundfont installed, empty when there is none.
     static QString defaultSoundFont();
@@ -60,6 +69,7 @@ private:
     void say(const QString& text);
     void startPlayer(qint64 fromMs);
     qint64 clockPosition() const;
+    qint64 elapsed() const { return m_now() - m_startedAt; }
 
     std::unique_ptr<Fluid> m_fluid;
     void* m_audio = nullptr; // the FluidSynth audio driver, when there is a sound device
@@ -71,7 +81,9 @@ private:
     bool m_said = false;
 
     // The clock that keeps time (always used without audio output).
-    QElapsedTimer m_clock;
+    Clock m_now;
+    qint64 m_startedAt = 0;
+    QString m_driver;
     qint64 m_base = 0;       // position when the clock was started or stopped
     bool m_running = false;  // the clock runs (playing)
     bool m_paused = false;

@@ -1,5 +1,6 @@
 #include "playback/VoiceLists.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kantorel::playback {
@@ -15,27 +16,30 @@ void VoiceLists::reset()
 
 void VoiceLists::zeroClocks()
 {
-    m_clocks.fill(0);
+    m_zeroedAt.fill(m_now);
+}
+
+int VoiceLists::clock(int voice) const
+{
+    // A voice silent for longer than a 32-bit clock can hold keeps its rest at the limit.
+    return int(std::min<qint64>(m_now - m_zeroedAt[size_t(voice)], std::numeric_limits<qint32>::max()));
 }
 
 void VoiceLists::closeEntry(int voice, int pitch)
 {
     const size_t v = size_t(voice);
-    if (pitch < 0 || m_clocks[v] <= 0)
+    const int length = clock(voice);
+    if (pitch < 0 || length <= 0)
         return;
     for (const int companion : m_pending[v])
         m_entries[v].push_back({companion, 0});
-    m_entries[v].push_back({pitch, m_clocks[v]});
-    m_clocks[v] = 0;
+    m_entries[v].push_back({pitch, length});
+    m_zeroedAt[v] = m_now;
 }
 
 void VoiceLists::tick()
 {
-    // A voice silent for longer than a 32-bit clock can hold keeps its rest at the limit.
-    for (auto& clock : m_clocks) {
-        if (clock < std::numeric_limits<qint32>::max())
-            ++clock;
-    }
+    ++m_now;
 }
 
 void VoiceLists::setPending(int voice, const QList<int>& companions)

@@ -38,7 +38,7 @@ public:
     void setPending(int voice, const QList<int>& companions);
     void clearPending(int voice);
 
-    int clock(int voice) const { return m_clocks[size_t(voice)]; }
+    int clock(int voice) const;
     const std::vector<VoiceEntry>& entries(int voice) const { return m_entries[size_t(voice)]; }
     // The list as text: "pitch,length;" for each entry.
     QString text(int voice) const;
@@ -46,7 +46,10 @@ public:
 private:
     std::array<std::vector<VoiceEntry>, VoiceCount> m_entries;
     std::array<QList<int>, VoiceCount> m_pending;
-    std::array<qint32, VoiceCount> m_clocks{};
+    // A clock is kept as the slot it was last zeroed at, so that one tick is one
+    // addition for all voices: a run ticks once for every slot of the score.
+    qint64 m_now = 0;
+    std::array<qint64, VoiceCount> m_zeroedAt{};
 };
 
 } // namespace kantorel::playback

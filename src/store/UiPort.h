@@ -17,6 +17,9 @@ namespace kantorel {
 struct PageSetupValues;
 struct PageNumberOptions;
 class ShortcutKeys;
+namespace playback {
+class InstrumentSettings;
+}
 
 // Every question and message the program's flows put to the user. The editor
 // answers with Qt dialogs; tests answer from a script. Texts arrive already
@@ -141,6 +144,11 @@ public:
         return std::nullopt;
     }
     // ---- end of Insert menu and symbol palettes ------------------------------
+    // ---- Instruments -----------------------------------------------------------
+    // The instrument dialog: shows `settings` and changes them as the user works;
+    // returns when the user closes it.
+    virtual void editInstruments(playback::InstrumentSettings& settings) { Q_UNUSED(settings); }
+    // ---- end of instruments ------------------------------------------------------
 };
 
 } // namespace kantorel

@@ -156,6 +156,7 @@ TEST(PlayCollector, PlayPositionsOnePerSlot)
     const EvenCursorLayout even;
     const RecordOutcome o = c.MIDIplay(noteRecord(QStringLiteral("1z2")), &writer, &even);
     EXPECT_EQ(o.length, 120);
+    ASSERT_TRUE(writer.flush()); // the writer hands its records over in blocks
     const QByteArray data = buffer.data();
     ASSERT_EQ(data.size(), 121 * PlayPositionSize);
     EXPECT_EQ(writer.endPosition(), 121 * PlayPositionSize + 1);

@@ -144,9 +144,9 @@ std::vector<ActionDef> makeTable()
         act("actToolHand", M::View, "Tip_PaperMove", {}, "", true),
         act("actToolZoom", M::View, "Tip_Zoom", {}, "", true),
 
-        later("actPlayAll", M::Play, "PlayAll(&P)"),
-        later("actPlaySelection", M::Play, "PlaySel(&E)"),
-        later("actInstruments", M::Play, "Instrumentsettings..."),
+        act("actPlayAll", M::Play, "PlayAll(&P)", QKeySequence(Qt::CTRL | Qt::Key_T), "Tip_PlayAll"),
+        act("actPlaySelection", M::Play, "PlaySel(&E)", QKeySequence(Qt::CTRL | Qt::Key_Y), "Tip_PlaySel"),
+        act("actInstruments", M::Play, "Instrumentsettings...", {}, "Tip_Instruments"),
 
         act("actSlur1", M::EditorTools, "No.1Legatolines", QKeySequence(Qt::CTRL | Qt::Key_Q)),
         act("actSlur2", M::EditorTools, "No.2Legatolines", QKeySequence(Qt::CTRL | Qt::Key_W)),

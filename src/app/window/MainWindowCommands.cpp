@@ -288,6 +288,7 @@ void MainWindow::refreshActions()
     m_actions.value(QStringLiteral("actLineSettings"))->setEnabled(selected);
     m_actions.value(QStringLiteral("actSelBarsEqual"))->setEnabled(selected);
     m_actions.value(QStringLiteral("actSelBarsUneven"))->setEnabled(selected);
+    m_actions.value(QStringLiteral("actPlaySelection"))->setEnabled(open && selected);
     for (const char* id : {"actAlignLeft", "actAlignCentre", "actAlignRight", "actAlignTop", "actAlignBottom",
                            "actSameWidth", "actSameHeight", "actEqualSpacing"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(selected);
