@@ -18,6 +18,12 @@ public:
     QStringList messages;                       // "caption|text"
     QStringList proposedNames;
     std::deque<std::optional<QString>> texts;   // for askText()
+    // The transposition panel and the automatic layout dialog: the answers, and
+    // what each was opened with.
+    std::deque<std::optional<TranspositionChoice>> transpositions;
+    std::deque<std::optional<AutoLayoutFields>> autoLayouts;
+    QList<AutoLayoutFields> autoLayoutsShown;
+    std::deque<std::optional<KeySignatureChoice>> keySignatures;
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -52,6 +58,31 @@ public:
         auto t = texts.front();
         texts.pop_front();
         return t;
+    }
+    std::optional<TranspositionChoice> chooseTransposition(const TranspositionChoice&, const QStringList&) override
+    {
+        if (transpositions.empty())
+            return std::nullopt;
+        auto t = transpositions.front();
+        transpositions.pop_front();
+        return t;
+    }
+    std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields) override
+    {
+        autoLayoutsShown << fields;
+        if (autoLayouts.empty())
+            return std::nullopt;
+        auto f = autoLayouts.front();
+        autoLayouts.pop_front();
+        return f;
+    }
+    std::optional<KeySignatureChoice> chooseKeySignature(const QStringList&) override
+    {
+        if (keySignatures.empty())
+            return std::nullopt;
+        auto k = keySignatures.front();
+        keySignatures.pop_front();
+        return k;
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

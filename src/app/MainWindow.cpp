@@ -451,6 +451,7 @@ void MainWindow::retranslate()
             a->setToolTip(QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral(": ") + text(QStringLiteral("Tip_Later")));
         a->setStatusTip(a->toolTip());
     }
+    refreshSpellingCaption();
     for (auto it = m_menus.begin(); it != m_menus.end(); ++it)
         it.value()->setTitle(text(QString::fromUtf8(menuTitleKey(it.key()))));
     for (int i = 0; i < kLayerCount && m_layers; ++i)

@@ -2,6 +2,9 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include "app/dialogs/AutoLayoutDialog.h"
+#include "app/dialogs/KeySignatureDialog.h"
+#include "app/dialogs/TranspositionDialog.h"
 #include "app/dialogs/HistoryDialog.h"
 #include "app/dialogs/PageNumberDialog.h"
 #include "app/dialogs/PageSetupDialog.h"
@@ -257,6 +260,33 @@ bool QtUiPort::editShortcutKey(ShortcutKeys& keys, int symbol)
     dlg.move(QCursor::pos() + QPoint(12, 12));
     dlg.exec();
     return dlg.changed();
+}
+
+// ---- Transposition and automatic layout ------------------------------------
+
+std::optional<TranspositionChoice> QtUiPort::chooseTransposition(const TranspositionChoice& initial,
+                                                                 const QStringList& keys)
+{
+    TranspositionDialog dlg(initial, keys, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.choice();
+}
+
+std::optional<AutoLayoutFields> QtUiPort::editAutoLayout(const AutoLayoutFields& fields)
+{
+    AutoLayoutDialog dlg(fields, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.fields();
+}
+
+std::optional<KeySignatureChoice> QtUiPort::chooseKeySignature(const QStringList& keys)
+{
+    KeySignatureDialog dlg(keys, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.choice();
 }
 
 } // namespace kantorel

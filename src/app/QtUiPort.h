@@ -50,6 +50,13 @@ public:
     StartChoice startDialog(const QStringList& recent, bool windowShown) override;
     bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
     // ---- end of settings, language and start dialogs -------------------------
+
+    // ---- Transposition and automatic layout ----------------------------------
+    std::optional<TranspositionChoice> chooseTransposition(const TranspositionChoice& initial,
+                                                           const QStringList& keys) override;
+    std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields) override;
+    std::optional<KeySignatureChoice> chooseKeySignature(const QStringList& keys) override;
+    // ---- end of transposition and automatic layout ---------------------------
 };
 
 } // namespace kantorel

@@ -3,6 +3,7 @@
 #include "services/LanguageFolders.h"
 #include "store/DialogChoices.h"
 #include "store/LineSettings.h"
+#include "store/TransformChoices.h"
 
 #include <QList>
 #include <QString>
@@ -111,6 +112,30 @@ public:
         return false;
     }
     // ---- end of settings, language and start dialogs -------------------------
+    // ---- Transposition and automatic layout ----------------------------------
+    // The transposition panel, opened with the last choice; the choice when the
+    // user raised or lowered, nothing when closed. `keys` fills the key lists.
+    virtual std::optional<TranspositionChoice> chooseTransposition(const TranspositionChoice& initial,
+                                                                   const QStringList& keys)
+    {
+        Q_UNUSED(initial);
+        Q_UNUSED(keys);
+        return std::nullopt;
+    }
+    // The automatic layout dialog ("AutoAlignSettings"); the fields as left on
+    // OK, nothing on Cancel. A field the command cannot read brings it back.
+    virtual std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields)
+    {
+        Q_UNUSED(fields);
+        return std::nullopt;
+    }
+    // The key signature dialog with the key list; nothing when cancelled.
+    virtual std::optional<KeySignatureChoice> chooseKeySignature(const QStringList& keys)
+    {
+        Q_UNUSED(keys);
+        return std::nullopt;
+    }
+    // ---- end of transposition and automatic layout ---------------------------
 };
 
 } // namespace kantorel
