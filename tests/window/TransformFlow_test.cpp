@@ -51,6 +51,7 @@ protected:
         ui.openFiles.push_back(path);
         trigger("actOpen");
         ASSERT_EQ(window->session().currentPath(), path) << ui.messages.join(QLatin1Char('\n')).toStdString();
+        ui.messages.clear(); // a font of this machine standing in for one the document names
     }
     QPoint centreOf(const Record& r)
     {
@@ -113,8 +114,15 @@ TEST_F(TransformFlow, TransposeTheSelectedRecordFromCToDAndUndo)
     trigger("actUndo");
     EXPECT_EQ(records().first().datap, melody.datap);
 
-    // Bad input: a key that is none, an amount that is no number, and notes
-    // pushed out of range: a message each, the record as it was, no undo step.
+    // Bad input: nothing selected, a key that is none, an amount that is no
+    // number, and notes pushed out of range: a message each, the record as it
+    // was, no undo step.
+    ASSERT_TRUE(window->selection().isEmpty());
+    ui.transpositions.push_back(toD);
+    trigger("actTranspose");
+    ASSERT_EQ(ui.messages, QStringList{QStringLiteral("Msg_Tips|Err_SelectNoteRecord")});
+    ui.messages.clear();
+    selectByClick(records().first());
     const bool undoBefore = window->action(QStringLiteral("actUndo"))->isEnabled();
     const QString before = records().first().datap;
     TranspositionChoice toH = toD;
@@ -145,10 +153,10 @@ TEST_F(TransformFlow, TransposeTheSelectedRecordFromCToDAndUndo)
 TEST_F(TransformFlow, TransposeTheTextSelectedInTheEditor)
 {
     openDocument({{1, 0, 3000, "1 2 3"}});
-    window->setTool(MainWindow::Tool::Input);
-    window->selectLayer(1);
     const Record r = records().first();
-    clickPage(QPointF((r.x + r.w) / 2, (r.y + r.h) / 2));
+    selectByClick(r);
+    window->setTool(MainWindow::Tool::Input);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, centreOf(r));
     ASSERT_TRUE(editor()->isVisible());
     ASSERT_EQ(editor()->toPlainText(), QStringLiteral("1 2 3"));
     QTextCursor cur = editor()->textCursor();
@@ -293,8 +301,7 @@ TEST_F(TransformFlow, AutoAlignStacksAndFlowsAThreePageDocument)
         const Record& r = after[i];
         EXPECT_FLOAT_EQ(r.x, float((pw - 9000) / 2)) << i;
         EXPECT_FLOAT_EQ(r.w, float((pw - 9000) / 2 + 9000)) << i;
-        if (r.p != 0 || i > 0)
-            EXPECT_LE(r.h, ph) << i << " ends on its page";
+        EXPECT_LE(r.h, ph) << i << " ends on its page";
         if (i == 0)
             continue;
         const Record& prev = after[i - 1];

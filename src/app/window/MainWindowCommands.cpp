@@ -290,7 +290,9 @@ void MainWindow::refreshActions()
         m_actions.value(QString::fromLatin1(id))->setEnabled(editing);
     m_actions.value(QStringLiteral("actVoiceCopy"))->setEnabled(selected);
     m_actions.value(QStringLiteral("actAutoAlign"))->setEnabled(open);
-    m_actions.value(QStringLiteral("actTranspose"))->setEnabled(open && (selected || editing));
+    // Without a selection the panel still opens and says what to select.
+    m_actions.value(QStringLiteral("actTranspose"))->setEnabled(open);
+    m_actions.value(QStringLiteral("actKeySignature"))->setEnabled(open);
     for (const char* id : {"actNoteOctaveUp", "actNoteOctaveDown", "actNoteSemitoneUp", "actNoteSemitoneDown",
                            "actNoteLonger", "actNoteShorter"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(editing);
