@@ -16,6 +16,7 @@ struct Placed {
     int page;
     float y;
     const char* text;
+    float height = 700;
 };
 
 } // namespace
@@ -36,7 +37,7 @@ protected:
                 r.x = 1500;
                 r.y = p.y;
                 r.w = 7500;
-                r.h = p.y + 700;
+                r.h = p.y + p.height;
                 r.note = p.layer == 1;
                 r.fn = p.layer == 1 ? QStringLiteral("KRss_A") : QStringLiteral("SimSun");
                 r.fs = p.layer == 1 ? 20 : 11;
@@ -327,6 +328,26 @@ TEST_F(TransformFlow, AutoAlignStacksAndFlowsAThreePageDocument)
         EXPECT_FLOAT_EQ(undone[i].y, before[i].y) << i;
         EXPECT_FLOAT_EQ(undone[i].x, before[i].x) << i;
     }
+}
+
+// A lyric record taller than a page (as a damaged or hand-made document may
+// hold) is laid out without a hang or an empty page, and the user is told.
+TEST_F(TransformFlow, AutoAlignOfARecordTallerThanAPageSaysSo)
+{
+    openDocument({{1, 0, 1000, "1 2 3 4 /"}, {2, 1, 500, "la", float(3 * kDefaultPageHeight)}, {1, 1, 900000, "5 6 7 /"}});
+    AutoLayoutFields fields;
+    fields.width = QStringLiteral("90");
+    fields.gaps = {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")};
+    fields.onlyCurrentPage = false;
+    ui.autoLayouts.push_back(fields);
+    trigger("actAutoAlign");
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Msg_Tips|Err_RecordTallerThanPage")});
+    const QList<Record> after = flowRecords();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0].p, 0);
+    EXPECT_EQ(after[1].p, 1) << "the tall lyric starts the next page";
+    EXPECT_EQ(after[2].p, 2) << "and what follows it, the page after";
+    EXPECT_EQ(window->session().pageCount(), 3);
 }
 
 } // namespace kantorel::test
