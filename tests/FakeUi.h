@@ -22,6 +22,11 @@ public:
     QStringList statuses;                       // the message strip, in order
     // What the user does in the instrument dialog; it just closes without one.
     std::function<void(playback::InstrumentSettings&)> instruments;
+    // The transposition panel and the automatic layout dialog: the answers, and
+    // what each was opened with.
+    std::deque<std::optional<TranspositionChoice>> transpositions;
+    std::deque<std::optional<AutoLayoutFields>> autoLayouts;
+    QList<AutoLayoutFields> autoLayoutsShown;
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -97,6 +102,23 @@ public:
     {
         if (instruments)
             instruments(settings);
+    }
+    std::optional<TranspositionChoice> chooseTransposition(const TranspositionChoice&, const QStringList&) override
+    {
+        if (transpositions.empty())
+            return std::nullopt;
+        auto t = transpositions.front();
+        transpositions.pop_front();
+        return t;
+    }
+    std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields) override
+    {
+        autoLayoutsShown << fields;
+        if (autoLayouts.empty())
+            return std::nullopt;
+        auto f = autoLayouts.front();
+        autoLayouts.pop_front();
+        return f;
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

@@ -467,6 +467,7 @@ void MainWindow::retranslate()
             a->setToolTip(QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral(": ") + text(QStringLiteral("Tip_Later")));
         a->setStatusTip(a->toolTip());
     }
+    refreshSpellingCaption();
     for (auto it = m_menus.begin(); it != m_menus.end(); ++it)
         it.value()->setTitle(text(QString::fromUtf8(menuTitleKey(it.key()))));
     for (auto it = m_submenus.begin(); it != m_submenus.end(); ++it)

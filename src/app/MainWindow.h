@@ -3,6 +3,8 @@
 #include "app/QtUiPort.h"
 #include "app/window/ActionTable.h"
 #include "commands/AlignCommands.h"
+#include "commands/AutoLayout.h"
+#include "commands/Transposition.h"
 #include "commands/RecordClipboard.h"
 #include "commands/RecordEdits.h"
 #include "commands/Selection.h"
@@ -212,6 +214,16 @@ private:
     // The play commands, wired to their actions.
     void buildPlay();
 
+    // Transposition, voice copy and automatic layout.
+    void connectTransformActions();
+    void openTransposition();
+    void transposeBy(int semitones);
+    void changeNote(commands::NoteChange change);
+    void toggleSpelling();
+    void refreshSpellingCaption();
+    void voiceCopy();
+    void autoAlign();
+
     ProgramFolder m_folder;
     Language& m_language;
     QtUiPort m_qtUi;
@@ -258,6 +270,11 @@ private:
     commands::Selection m_sel;
     commands::RecordClipboard m_recordClipboard; // for the whole run
     commands::Notifier m_notify;
+    // For the run of the program: the spelling preference, the panel's last
+    // choice and the automatic layout's last settings.
+    commands::TranspositionState m_transpose;
+    TranspositionChoice m_lastTransposition;
+    std::optional<commands::AutoLayoutSettings> m_autoLayout;
     // Dragging on the canvas.
     QPointF m_pressed;
     QPointF m_pressedCanvas;      // canvas twips (page twips × zoom), for the handles

@@ -2,6 +2,8 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include "app/dialogs/AutoLayoutDialog.h"
+#include "app/dialogs/TranspositionDialog.h"
 #include "app/dialogs/HistoryDialog.h"
 #include "app/dialogs/InstrumentDialog.h"
 #include "app/dialogs/PageNumberDialog.h"
@@ -264,6 +266,25 @@ void QtUiPort::editInstruments(playback::InstrumentSettings& settings)
 {
     InstrumentDialog dlg(settings, m_tr, m_parent);
     dlg.exec();
+}
+
+// ---- Transposition and automatic layout ------------------------------------
+
+std::optional<TranspositionChoice> QtUiPort::chooseTransposition(const TranspositionChoice& initial,
+                                                                 const QStringList& keys)
+{
+    TranspositionDialog dlg(initial, keys, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.choice();
+}
+
+std::optional<AutoLayoutFields> QtUiPort::editAutoLayout(const AutoLayoutFields& fields)
+{
+    AutoLayoutDialog dlg(fields, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.fields();
 }
 
 } // namespace kantorel

@@ -59,6 +59,11 @@ public:
     std::optional<FontSymbolChoice> chooseFontSymbols(const QStringList& faces, const QStringList& ownFaces) override;
     std::optional<QString> choosePicture(const QList<PictureCategory>& library, const QString& folder) override;
     // ---- end of Insert menu and symbol palettes ------------------------------
+    // ---- Transposition and automatic layout ----------------------------------
+    std::optional<TranspositionChoice> chooseTransposition(const TranspositionChoice& initial,
+                                                           const QStringList& keys) override;
+    std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields) override;
+    // ---- end of transposition and automatic layout ---------------------------
 };
 
 } // namespace kantorel

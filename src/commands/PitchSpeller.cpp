@@ -56,9 +56,13 @@ QString NoteSpeller::PitchToCode(int pitch, int length, const QString& accidenta
     }
     const QString mark = octaveMark(octave, length);
 
-    static const char* const Sharp[12] = {"1", "<1", "2", "<2", "3", "4", "<4", "5", "<5", "6", "<6", "7"};
-    static const char* const Flat[12] = {"1", ">2", "2", ">3", "3", "4", ">5", "5", ">6", "6", ">7", "7"};
-    const QString degree = QString::fromLatin1((flat ? Flat : Sharp)[pitch % 12]);
+    // One table per spelling, chosen by index: a conditional between two arrays
+    // is an array lvalue, which some compilers' bounds checks get wrong.
+    static const char* const Degrees[2][12] = {
+        {"1", "<1", "2", "<2", "3", "4", "<4", "5", "<5", "6", "<6", "7"},
+        {"1", ">2", "2", ">3", "3", "4", ">5", "5", ">6", "6", ">7", "7"},
+    };
+    const QString degree = QString::fromLatin1(Degrees[flat ? 1 : 0][pitch % 12]);
 
     QString result;
     if (degree.size() == 2) {

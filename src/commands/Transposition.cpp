@@ -1,5 +1,6 @@
 #include "commands/Transposition.h"
 
+#include "commands/RecordEdits.h"
 #include "notation/NotationCode.h"
 #include "store/TableCursor.h"
 
@@ -61,6 +62,9 @@ QString ZhuanDiao(const QString& text, int semitones, int lengthChange, Transpos
     int length = DefaultLength;
     QString accidental;
     QString prefix;
+    // The marks read for a note that has not come yet: written back as they
+    // stand when the text ends before its note, so that nothing typed is lost.
+    QString pendingMarks;
     QString out;
     out.reserve(text.size() + text.size() / 4);
 
@@ -70,14 +74,17 @@ QString ZhuanDiao(const QString& text, int semitones, int lengthChange, Transpos
             if (markLength)
                 length = markLength;
             state.keyboardOctaveBase = base - 1;
+            pendingMarks += c;
             continue;
         }
         if (c == u'<' || c == u'>' || c == u'|') {
             accidental = c;
+            pendingMarks += c;
             continue;
         }
         if (c == u'z' || c == u'x' || c == u'c') {
             length = c == u'z' ? 4 : (c == u'x' ? 2 : 1);
+            pendingMarks += c;
             continue;
         }
         if (const int step = degreeStep(c)) {
@@ -95,6 +102,10 @@ QString ZhuanDiao(const QString& text, int semitones, int lengthChange, Transpos
             if (c == u'/') {
                 speller.clearMemories();
                 accidental.clear();
+            } else if (c == u'\r' || c == u'\n') {
+                // Each line is a voice of its own: an accidental of one voice's
+                // unfinished bar does not hold in the next voice.
+                speller.clearMemories();
             }
             out += c;
             continue;
@@ -118,8 +129,10 @@ QString ZhuanDiao(const QString& text, int semitones, int lengthChange, Transpos
         length = DefaultLength;
         accidental.clear();
         prefix.clear();
+        pendingMarks.clear();
     }
     // Marks left after the last note have no note to go with; keep them.
+    out += pendingMarks;
     out += prefix;
     if (semitones == 12 || semitones == -12)
         state.keyboardOctaveBase += semitones;
@@ -207,10 +220,13 @@ RecordTransposition transposeRecords(TableCursor& cursor, const QList<qint64>& k
 {
     RecordTransposition report;
     state.speller.clearMemories();
+    Transaction transaction(cursor.database());
     for (const qint64 key : keys) {
         if (!cursor.query(Query::MemByKey, {key}) || cursor.eof() || !cursor.boolean(u"note"))
             continue;
         const QString text = cursor.text(u"datap");
+        // Each record's bars are its own: no accidental carries over from the last one.
+        state.speller.clearMemories();
         const QString moved = ZhuanDiao(text, semitones, 0, state);
         if (moved.isEmpty() && !text.isEmpty()) {
             report.outOfRange.append(key);
@@ -221,8 +237,11 @@ RecordTransposition transposeRecords(TableCursor& cursor, const QList<qint64>& k
             cursor.cancelUpdate();
             continue;
         }
+        // The lyrics under the record were placed under its old notes.
+        emptyCachesAround(cursor, key);
         ++report.changed;
     }
+    transaction.commit();
     return report;
 }
 

@@ -111,6 +111,11 @@ QString DBToTXT(TableCursor& c)
     return out;
 }
 
+void appendItem(QString& out, const QString& key, const QString& value)
+{
+    appendItem(out, key.toUtf8().constData(), value);
+}
+
 QString recordItems(const TableCursor& c, bool skipEmpty)
 {
     QString out;

@@ -19,6 +19,9 @@ QString DBToTXT(TableCursor& c);
 // always closes the record (the record clipboard's form).
 QString recordItems(const TableCursor& c, bool skipEmpty = false);
 
+// Appends one item KEY(value)=, a ")=" inside the value written ")==".
+void appendItem(QString& out, const QString& key, const QString& value);
+
 // Walks a run of items KEY(value)=: every character that is not "(" joins the
 // pending key; at "(" the value runs to the next ")=" (or the end of the text),
 // each ")==" on the way standing for a ")=" of the value itself, and `item`

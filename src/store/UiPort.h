@@ -4,6 +4,7 @@
 #include "store/DialogChoices.h"
 #include "store/InsertChoices.h"
 #include "store/LineSettings.h"
+#include "store/TransformChoices.h"
 
 #include <QList>
 #include <QString>
@@ -149,6 +150,24 @@ public:
     // returns when the user closes it.
     virtual void editInstruments(playback::InstrumentSettings& settings) { Q_UNUSED(settings); }
     // ---- end of instruments ------------------------------------------------------
+    // ---- Transposition and automatic layout ----------------------------------
+    // The transposition panel, opened with the last choice; the choice when the
+    // user raised or lowered, nothing when closed. `keys` fills the key lists.
+    virtual std::optional<TranspositionChoice> chooseTransposition(const TranspositionChoice& initial,
+                                                                   const QStringList& keys)
+    {
+        Q_UNUSED(initial);
+        Q_UNUSED(keys);
+        return std::nullopt;
+    }
+    // The automatic layout dialog ("AutoAlignSettings"); the fields as left on
+    // OK, nothing on Cancel. A field the command cannot read brings it back.
+    virtual std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields)
+    {
+        Q_UNUSED(fields);
+        return std::nullopt;
+    }
+    // ---- end of transposition and automatic layout ---------------------------
 };
 
 } // namespace kantorel

@@ -1,6 +1,7 @@
 #include "commands/KeySignature.h"
 #include "commands/PitchSpeller.h"
 #include "commands/Transposition.h"
+#include "notation/Pitch.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
@@ -84,6 +85,26 @@ TEST(Transposition, PitchToCodeTable)
                                       QString::fromLatin1(c.prefix)),
                   QString::fromUtf16(c.expected))
             << c.pitch << "/" << c.length;
+    }
+}
+
+// Every pitch notation code can write, in both spellings and every length, is
+// spelled so that playback reads the same pitch back. A speller that picked a
+// wrong degree (a wrong table entry, a bad index) fails here on whole octaves.
+TEST(Transposition, EverySpelledPitchReadsBackAsItself)
+{
+    for (const Spelling spelling : {Spelling::Sharps, Spelling::Flats}) {
+        NoteSpeller speller(spelling);
+        for (int pitch = LowestWritablePitch; pitch <= HighestWritablePitch; ++pitch) {
+            for (const int length : {8, 4, 2, 1}) {
+                speller.clearMemories();
+                const QString code = speller.PitchToCode(pitch, length);
+                notation::AccidentalState accidentals;
+                EXPECT_EQ(notation::GetDiao(code, 0, accidentals).code, pitch)
+                    << code.toStdString() << " for " << pitch << "/" << length
+                    << (spelling == Spelling::Flats ? " flats" : " sharps");
+            }
+        }
     }
 }
 

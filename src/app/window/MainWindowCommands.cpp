@@ -175,10 +175,7 @@ void MainWindow::connectActions()
     on("actSlur2", [this] { lineTool(view::EditBoxCommand::Slur2); });
     on("actNumberedLine", [this] { lineTool(view::EditBoxCommand::NumberedLine); });
     on("actInputStyle", [this] { setKeyboardStyle(view::nextKeyboardStyle(m_entry.style)); });
-    on("actFlats", [this](bool on) {
-        m_entry.flatMode = on;
-        refreshEntryStatus();
-    });
+    connectTransformActions();
 }
 
 void MainWindow::afterPageSetup()
@@ -293,6 +290,14 @@ void MainWindow::refreshActions()
                            "actSameWidth", "actSameHeight", "actEqualSpacing"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(selected);
     for (const char* id : {"actSlur1", "actSlur2", "actNumberedLine", "actEditorStore", "actEditorCancel"})
+        m_actions.value(QString::fromLatin1(id))->setEnabled(editing);
+    m_actions.value(QStringLiteral("actVoiceCopy"))->setEnabled(selected);
+    m_actions.value(QStringLiteral("actAutoAlign"))->setEnabled(open);
+    // Without a selection the panel still opens and says what to select.
+    m_actions.value(QStringLiteral("actTranspose"))->setEnabled(open);
+    m_actions.value(QStringLiteral("actKeySignature"))->setEnabled(open);
+    for (const char* id : {"actNoteOctaveUp", "actNoteOctaveDown", "actNoteSemitoneUp", "actNoteSemitoneDown",
+                           "actNoteLonger", "actNoteShorter"})
         m_actions.value(QString::fromLatin1(id))->setEnabled(editing);
     m_lineTools->setEditorOpen(editing && m_editor->noteMode());
     m_actions.value(QStringLiteral("actPageDelete"))->setEnabled(m_session->pageCount() > 1);

@@ -83,9 +83,7 @@ void MainWindow::refreshEntryStatus()
     m_entryStatus->setText(view::statusLine(m_entry, path, false, tr));
     QSignalBlocker b(m_styleBox);
     m_styleBox->setCurrentIndex(int(m_entry.style));
-    QAction* flats = m_actions.value(QStringLiteral("actFlats"));
-    QSignalBlocker fb(flats);
-    flats->setChecked(m_entry.flatMode);
+    refreshSpellingCaption();
     // Input methods are for text; the translating styles take the keys themselves.
     m_pageView->editor()->setAttribute(Qt::WA_InputMethodEnabled,
                                        !m_editor->noteMode() || m_entry.inputMethodAllowed());
@@ -171,6 +169,9 @@ void MainWindow::lineToolPressed(int tool, bool rightButton, QPoint global)
             apply(*edit);
         break;
     }
+    case view::ToolStripAction::TranspositionPanel:
+        openTransposition();
+        break;
     default:
         break;
     }
