@@ -1,5 +1,7 @@
 #pragma once
 
+#include "midiimport/ImportFlow.h"
+#include "playback/MidiKeyboard.h"
 #include "store/UiPort.h"
 
 #include <QStringList>
@@ -18,6 +20,12 @@ public:
     QStringList messages;                       // "caption|text"
     QStringList proposedNames;
     std::deque<std::optional<QString>> texts;   // for askText()
+    QStringList statuses;                       // the status line, non-empty texts
+    // The MIDI import dialog, answered by calling the host as its buttons would.
+    std::function<void(midiimport::ImportDialogHost&)> importDialog;
+    int importDialogsShown = 0;
+    // The MIDI keyboard's port choice; Cancel when unset.
+    std::function<bool(const QStringList&, playback::MidiInputChoice&)> midiInputDialog;
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -52,6 +60,21 @@ public:
         auto t = texts.front();
         texts.pop_front();
         return t;
+    }
+    void status(const QString& text) override
+    {
+        if (!text.isEmpty())
+            statuses << text;
+    }
+    void importMidiDialog(midiimport::ImportDialogHost& host) override
+    {
+        ++importDialogsShown;
+        if (importDialog)
+            importDialog(host);
+    }
+    bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override
+    {
+        return midiInputDialog && midiInputDialog(ports, choice);
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

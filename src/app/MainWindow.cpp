@@ -90,6 +90,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildPropertiesPanel();
     connectActions();
     buildNoteOperations();
+    setupMidi();
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
@@ -633,6 +634,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Unloading: MIDI input stops before anything else goes.
+    m_midiWatch->stop();
+    m_midiKeyboard->stop();
     saveRecent();
     event->accept();
 }

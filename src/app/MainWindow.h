@@ -7,6 +7,8 @@
 #include "commands/RecordEdits.h"
 #include "commands/Selection.h"
 #include "commands/SettingsCommands.h"
+#include "midiimport/ImportFlow.h"
+#include "playback/MidiKeyboard.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
@@ -33,6 +35,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
@@ -79,6 +82,9 @@ public:
     void showStartDialog();
     // Switches the interface to the language of a folder of `lang`.
     bool switchLanguage(const QString& folderName);
+    // The MIDI keyboard listens to this port from now on (a test feeds its own).
+    void setMidiInputPort(std::unique_ptr<playback::MidiInputPort> port);
+    playback::MidiKeyboard& midiKeyboard() { return *m_midiKeyboard; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,6 +168,14 @@ private:
     void toggleFontStyle(bool bold);
     void applyGoTo(const view::GoToKeys::Action& action);
 
+    // MIDI: export, import and the MIDI keyboard.
+    void setupMidi();
+    void exportMidi();
+    void importMidi();
+    void typeMidiNote(int pitch);
+    void chooseMidiInput();
+    void reportMidiInput();
+
     ProgramFolder m_folder;
     Language& m_language;
     QtUiPort m_qtUi;
@@ -218,6 +232,11 @@ private:
     QString m_shownCopy;
     int m_layerSizes[4] = {20, 16, 11, 11};
     QString m_layerFonts[4];
+    // MIDI: the import's settings and tracks last used, the keyboard and its watch.
+    std::unique_ptr<midiimport::MidiImportFlow> m_midiImport;
+    std::unique_ptr<playback::MidiKeyboard> m_midiKeyboard;
+    QTimer* m_midiWatch = nullptr;
+    int m_midiReported = -1; // the keyboard state the status line last told
 };
 
 } // namespace kantorel

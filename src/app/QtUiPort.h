@@ -50,6 +50,11 @@ public:
     StartChoice startDialog(const QStringList& recent, bool windowShown) override;
     bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
     // ---- end of settings, language and start dialogs -------------------------
+
+    // ---- MIDI import and the MIDI keyboard -----------------------------------
+    void importMidiDialog(midiimport::ImportDialogHost& host) override;
+    bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override;
+    // ---- end of MIDI import and the MIDI keyboard ----------------------------
 };
 
 } // namespace kantorel

@@ -77,7 +77,7 @@ void MainWindow::refreshEntryStatus()
 {
     const auto tr = [this](const QString& key) { return m_language.lookup(key); };
     const QString path = m_session->isUntitled() ? QString() : m_session->currentPath();
-    m_entryStatus->setText(view::statusLine(m_entry, path, false, tr));
+    m_entryStatus->setText(view::statusLine(m_entry, path, m_midiKeyboard && m_midiKeyboard->isOpen(), tr));
     QSignalBlocker b(m_styleBox);
     m_styleBox->setCurrentIndex(int(m_entry.style));
     QAction* flats = m_actions.value(QStringLiteral("actFlats"));
