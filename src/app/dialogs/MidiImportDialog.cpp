@@ -105,6 +105,8 @@ MidiImportDialog::MidiImportDialog(midiimport::ImportDialogHost& host, DialogTra
     m_bars->setToolTip(t("FixBars"));
     barsRow->addWidget(m_fixBars);
     barsRow->addWidget(m_bars);
+    // The number counts only while bars per line are fixed.
+    connect(m_fixBars, &QCheckBox::toggled, m_bars, &QWidget::setEnabled);
     barsRow->addStretch(1);
     settings->addRow(QString(), barsRow);
     column->addLayout(settings);
@@ -157,6 +159,7 @@ void MidiImportDialog::showForm(const midiimport::ImportForm& form)
     m_raise->setChecked(form.raise);
     m_lower->setChecked(!form.raise);
     m_fixBars->setChecked(form.fixBars);
+    m_bars->setEnabled(form.fixBars);
     choose(m_bars, form.barsPerLine);
     m_ignoreChords->setChecked(form.ignoreChords);
     m_ignoreRests->setChecked(form.ignoreRests);
