@@ -1,5 +1,6 @@
 #include "playback/MidiKeyboard.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace kantorel::playback {
@@ -24,6 +25,28 @@ bool writeMidiInputChoice(const QString& file, const MidiInputChoice& choice)
     return s.status() == QSettings::NoError;
 }
 
+bool isLoopBackPort(const QString& name)
+{
+    return name.startsWith(QLatin1String("Midi Through"), Qt::CaseInsensitive);
+}
+
+int findMidiPort(const QStringList& ports, const QString& name)
+{
+    // The sequencer's client and port numbers ("… 20:0") may change when a device is
+    // plugged in again or the computer restarts; the device's name does not.
+    static const QRegularExpression numbers(QStringLiteral("\\s+\\d+:\\d+$"));
+    const auto bare = [](QString s) { return s.remove(numbers); };
+    const int exact = int(ports.indexOf(name));
+    if (exact >= 0 || name.isEmpty())
+        return exact;
+    const QString wanted = bare(name);
+    for (int i = 0; i < ports.size(); ++i) {
+        if (bare(ports[i]) == wanted)
+            return i;
+    }
+    return -1;
+}
+
 MidiKeyboard::MidiKeyboard(std::unique_ptr<MidiInputPort> port) : m_port(std::move(port)) {}
 
 MidiKeyboard::~MidiKeyboard()
@@ -45,9 +68,15 @@ std::optional<int> MidiKeyboard::notePitch(const std::vector<unsigned char>& mes
 
 int MidiKeyboard::chosenIndex(const QStringList& ports) const
 {
-    if (ports.isEmpty())
-        return -1;
-    return m_choice.port.isEmpty() ? 0 : int(ports.indexOf(m_choice.port));
+    if (!m_choice.port.isEmpty())
+        return findMidiPort(ports, m_choice.port);
+    // The sequencer's own loop-back port is listed first on most Linux systems; it
+    // is no keyboard, so "the first port" is the first one that is not it.
+    for (int i = 0; i < ports.size(); ++i) {
+        if (!isLoopBackPort(ports[i]))
+            return i;
+    }
+    return -1;
 }
 
 bool MidiKeyboard::openAt(int index, const QString& name)
@@ -112,6 +141,7 @@ bool MidiKeyboard::checkPort()
     case State::Open:
         if (m_port->ports().contains(m_portName))
             return false;
+        // Gone, or back under other numbers: either way the open connection is dead.
         m_port->close();
         m_state = State::Lost;
         return true;
@@ -120,7 +150,7 @@ bool MidiKeyboard::checkPort()
         const QStringList ports = m_port->ports();
         // After a loss only that port is taken again; another one may be a
         // different instrument the user never chose.
-        const int index = m_state == State::Lost ? int(ports.indexOf(m_portName)) : chosenIndex(ports);
+        const int index = m_state == State::Lost ? findMidiPort(ports, m_portName) : chosenIndex(ports);
         return index >= 0 && openAt(index, ports[index]);
     }
     }

@@ -17,8 +17,8 @@
 
 namespace kantorel::playback {
 
-// Which port the user chose: the first port there is (an empty name), a port by
-// name, or none at all.
+// Which port the user chose: the first port there is (an empty name; the
+// sequencer's loop-back port is passed over), a port by name, or none at all.
 struct MidiInputChoice {
     bool enabled = true;
     QString port;
@@ -30,6 +30,13 @@ struct MidiInputChoice {
 // holds none.
 MidiInputChoice readMidiInputChoice(const QString& file);
 bool writeMidiInputChoice(const QString& file, const MidiInputChoice& choice);
+
+// The sequencer's loop-back port ("Midi Through …"): never taken as the first port,
+// though the user may choose it.
+bool isLoopBackPort(const QString& name);
+// The index of a port in `ports` by its name, the sequencer's numbers at its end
+// ("USB Piano MIDI 1 20:0") aside; -1 when it is not there.
+int findMidiPort(const QStringList& ports, const QString& name);
 
 class MidiKeyboard {
 public:

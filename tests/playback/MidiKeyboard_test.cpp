@@ -88,6 +88,18 @@ TEST(MidiKeyboard, TheChosenPortIsOpenedAndNoPortOrNoSystemLeavesInputOff)
         EXPECT_FALSE(k.keyboard->checkPort()) << "switched off stays off";
     }
     {
+        // The sequencer's loop-back port is no keyboard: the first one after it is taken,
+        // and with nothing else there is no port.
+        Keyboard k({QStringLiteral("Midi Through:Midi Through Port-0 14:0"), QStringLiteral("Piano 20:0")});
+        EXPECT_EQ(k.keyboard->start({}), MidiKeyboard::State::Open);
+        EXPECT_EQ(k.port->opened, 1);
+        Keyboard through({QStringLiteral("Midi Through:Midi Through Port-0 14:0")});
+        EXPECT_EQ(through.keyboard->start({}), MidiKeyboard::State::NoPort);
+        EXPECT_EQ(through.keyboard->start({true, QStringLiteral("Midi Through:Midi Through Port-0 14:0")}),
+                  MidiKeyboard::State::Open)
+            << "unless the user chose it";
+    }
+    {
         Keyboard k({}, false);
         EXPECT_EQ(k.keyboard->start({}), MidiKeyboard::State::NoSystem);
         EXPECT_EQ(k.keyboard->reason(), QStringLiteral("no sequencer"));
@@ -153,4 +165,34 @@ TEST(MidiKeyboard, TheChoiceIsKeptInTheSettingsFile)
         ASSERT_TRUE(writeMidiInputChoice(file, c));
         EXPECT_EQ(readMidiInputChoice(file), c);
     }
+}
+
+TEST(MidiKeyboard, APortIsFoundByItsNameWhateverTheSequencersNumbers)
+{
+    const QStringList ports = {QStringLiteral("Midi Through:Midi Through Port-0 14:0"),
+                               QStringLiteral("USB Piano:USB Piano MIDI 1 24:0")};
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {
+        {"USB Piano:USB Piano MIDI 1 24:0", 1},
+        {"USB Piano:USB Piano MIDI 1 20:0", 1}, // plugged in again, numbered anew
+        {"USB Piano:USB Piano MIDI 1", 1},
+        {"USB Piano:USB Piano MIDI 2 24:1", -1}, // another port of the device
+        {"Drum pad 20:0", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findMidiPort(ports, QString::fromUtf8(c.name)), c.index) << c.name;
+
+    // The keyboard lost under one number is taken up again under another.
+    Keyboard k({QStringLiteral("USB Piano:USB Piano MIDI 1 20:0")});
+    k.keyboard->start({true, QStringLiteral("USB Piano:USB Piano MIDI 1 20:0")});
+    k.port->ports = {QStringLiteral("USB Piano:USB Piano MIDI 1 24:0")};
+    EXPECT_TRUE(k.keyboard->checkPort());
+    EXPECT_EQ(k.keyboard->state(), MidiKeyboard::State::Lost);
+    EXPECT_TRUE(k.keyboard->checkPort());
+    EXPECT_EQ(k.keyboard->state(), MidiKeyboard::State::Open);
+    EXPECT_EQ(k.keyboard->portName(), QStringLiteral("USB Piano:USB Piano MIDI 1 24:0"));
 }

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kantorel::test {
 
@@ -186,6 +187,30 @@ TEST_F(MidiWindow, TheImportDialogImportsATwoTrackFileIntoTwoLinesOfANewDocument
     }
     EXPECT_EQ(melody.join(QString()), expected.tracks[0].text);
     EXPECT_EQ(bass.join(QString()), expected.tracks[1].text);
+}
+
+TEST_F(MidiWindow, TheEditorsImportToolSettlesThePendingEditBeforeTheDialog)
+{
+    openEditorAt(QPointF(3000, 3000));
+    type(QStringLiteral("123"));
+    int recordsSeen = -1;
+    ui.importDialog = [&](midiimport::ImportDialogHost&) { recordsSeen = int(records().size()); };
+    QToolButton* importTool = window->findChild<QToolButton*>(QStringLiteral("btnLineTool14"));
+    ASSERT_TRUE(importTool->isEnabled());
+
+    // Cancel keeps editing: no dialog.
+    ui.answers = {UiPort::Answer::Cancel};
+    QTest::mouseClick(importTool, Qt::LeftButton);
+    EXPECT_EQ(ui.asked, QStringList({QStringLiteral("Msg_Tips|Msg_EditBoxNotSave")}));
+    EXPECT_EQ(ui.importDialogsShown, 0);
+    EXPECT_TRUE(editor()->isVisible());
+
+    // Yes stores the notes, then the dialog opens.
+    ui.answers = {UiPort::Answer::Yes};
+    QTest::mouseClick(importTool, Qt::LeftButton);
+    EXPECT_EQ(ui.importDialogsShown, 1);
+    EXPECT_EQ(recordsSeen, 1);
+    EXPECT_FALSE(editor()->isVisible());
 }
 
 TEST_F(MidiWindow, AnEmptyFileOrOneWith65535TracksIsRefusedAndNothingIsLost)

@@ -163,6 +163,9 @@ void MainWindow::lineToolPressed(int tool, bool rightButton, QPoint global)
             apply(*edit);
         break;
     }
+    case view::ToolStripAction::ImportMidi:
+        importMidi();
+        break;
     default:
         break;
     }
