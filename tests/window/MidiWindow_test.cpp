@@ -273,6 +273,15 @@ TEST_F(MidiWindow, MidiNotesTypeWhatKeyboardEntryTypesForTheSameNotes)
     QTest::qWait(20);
     EXPECT_EQ(records().size(), 2);
     EXPECT_FALSE(editor()->isVisible());
+
+    // A title being typed is text, not music: the keyboard types nothing into it.
+    window->selectLayer(0);
+    clickPage(QPointF(3000, 9000));
+    ASSERT_TRUE(editor()->isVisible());
+    QTest::keyClicks(editor(), QStringLiteral("Song"));
+    ASSERT_TRUE(port->send({noteOn(60)}));
+    QTest::qWait(20);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Song"));
 }
 
 TEST_F(MidiWindow, AKeyboardUnpluggedWhileTheEditorIsOpenIsToldOnceAndNothingIsLost)
