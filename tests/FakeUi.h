@@ -1,5 +1,7 @@
 #pragma once
 
+#include "midiimport/ImportFlow.h"
+#include "playback/MidiKeyboard.h"
 #include "store/UiPort.h"
 
 #include <QStringList>
@@ -27,6 +29,11 @@ public:
     std::deque<std::optional<TranspositionChoice>> transpositions;
     std::deque<std::optional<AutoLayoutFields>> autoLayouts;
     QList<AutoLayoutFields> autoLayoutsShown;
+    // The MIDI import dialog, answered by calling the host as its buttons would.
+    std::function<void(midiimport::ImportDialogHost&)> importDialog;
+    int importDialogsShown = 0;
+    // The MIDI keyboard's port choice; Cancel when unset.
+    std::function<bool(const QStringList&, playback::MidiInputChoice&)> midiInputDialog;
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -97,7 +104,6 @@ public:
         queue.pop_front();
         return v;
     }
-    void status(const QString& text) override { statuses << text; }
     void editInstruments(playback::InstrumentSettings& settings) override
     {
         if (instruments)
@@ -119,6 +125,20 @@ public:
         auto f = autoLayouts.front();
         autoLayouts.pop_front();
         return f;
+    void status(const QString& text) override
+    {
+        if (!text.isEmpty())
+            statuses << text;
+    }
+    void importMidiDialog(midiimport::ImportDialogHost& host) override
+    {
+        ++importDialogsShown;
+        if (importDialog)
+            importDialog(host);
+    }
+    bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override
+    {
+        return midiInputDialog && midiInputDialog(ports, choice);
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -96,6 +97,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildNoteOperations();
     buildPalettes();
     connectInsertActions();
+    setupMidi();
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
@@ -655,6 +657,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Unloading: MIDI input stops before anything else goes.
+    m_midiWatch->stop();
+    m_midiKeyboard->stop();
     saveRecent();
     event->accept();
 }

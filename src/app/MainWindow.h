@@ -11,6 +11,8 @@
 #include "commands/SettingsCommands.h"
 #include "commands/SymbolPalette.h"
 #include "services/ShortcutKeys.h"
+#include "midiimport/ImportFlow.h"
+#include "playback/MidiKeyboard.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "store/DocumentSession.h"
@@ -37,6 +39,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QDockWidget;
@@ -98,6 +101,9 @@ public:
     SymbolPaletteWidget* symbolPalette() const { return m_symbols; }
     QuickPaletteWidget* quickPalette() const { return m_quick; }
     TimeSignaturePanel* timeSignaturePanel() const { return m_timeSignature; }
+    // The MIDI keyboard listens to this port from now on (a test feeds its own).
+    void setMidiInputPort(std::unique_ptr<playback::MidiInputPort> port);
+    playback::MidiKeyboard& midiKeyboard() { return *m_midiKeyboard; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -224,6 +230,14 @@ private:
     void voiceCopy();
     void autoAlign();
 
+    // MIDI: export, import and the MIDI keyboard.
+    void setupMidi();
+    void exportMidi();
+    void importMidi();
+    void typeMidiNote(int pitch);
+    void chooseMidiInput();
+    void reportMidiInput();
+
     ProgramFolder m_folder;
     Language& m_language;
     QtUiPort m_qtUi;
@@ -297,6 +311,11 @@ private:
     QString m_layerFonts[4];
     // Last, so that it goes first: an open play bar stops before the view goes.
     std::unique_ptr<PlayCommands> m_play;
+    // MIDI: the import's settings and tracks last used, the keyboard and its watch.
+    std::unique_ptr<midiimport::MidiImportFlow> m_midiImport;
+    std::unique_ptr<playback::MidiKeyboard> m_midiKeyboard;
+    QTimer* m_midiWatch = nullptr;
+    int m_midiReported = -1; // the keyboard state the status line last told
 };
 
 } // namespace kantorel

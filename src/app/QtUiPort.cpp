@@ -10,6 +10,8 @@
 #include "app/dialogs/PageSetupDialog.h"
 #include "app/dialogs/LanguageChooser.h"
 #include "app/dialogs/LineSettingsDialog.h"
+#include "app/dialogs/MidiImportDialog.h"
+#include "app/dialogs/MidiInputDialog.h"
 #include "app/dialogs/SettingsDialogs.h"
 #include "app/dialogs/ShortcutKeyDialog.h"
 #include "app/dialogs/StartDialog.h"
@@ -286,5 +288,23 @@ std::optional<AutoLayoutFields> QtUiPort::editAutoLayout(const AutoLayoutFields&
         return std::nullopt;
     return dlg.fields();
 }
+// ---- MIDI import and the MIDI keyboard --------------------------------------
+
+void QtUiPort::importMidiDialog(midiimport::ImportDialogHost& host)
+{
+    MidiImportDialog dlg(host, m_tr, m_parent);
+    dlg.exec();
+}
+
+bool QtUiPort::chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice)
+{
+    MidiInputDialog dlg(ports, choice, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    choice = dlg.choice();
+    return true;
+}
+
+// ---- end of MIDI import and the MIDI keyboard --------------------------------
 
 } // namespace kantorel

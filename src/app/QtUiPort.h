@@ -64,6 +64,10 @@ public:
                                                            const QStringList& keys) override;
     std::optional<AutoLayoutFields> editAutoLayout(const AutoLayoutFields& fields) override;
     // ---- end of transposition and automatic layout ---------------------------
+    // ---- MIDI import and the MIDI keyboard -----------------------------------
+    void importMidiDialog(midiimport::ImportDialogHost& host) override;
+    bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override;
+    // ---- end of MIDI import and the MIDI keyboard ----------------------------
 };
 
 } // namespace kantorel

@@ -44,6 +44,7 @@ QString ProgramFolder::languageFile() const { return m_dataDir + QStringLiteral(
 QString ProgramFolder::languagesFolder() const { return m_programDir + QStringLiteral("/lang"); }
 QString ProgramFolder::recentFile() const { return m_dataDir + QStringLiteral("/0003.ini"); }
 QString ProgramFolder::shortcutFile() const { return m_dataDir + QStringLiteral("/keys.cfg"); }
+QString ProgramFolder::midiInputFile() const { return m_dataDir + QStringLiteral("/midiin.ini"); }
 QString ProgramFolder::fontsFolder() const { return m_programDir + QStringLiteral("/Fonts"); }
 QString ProgramFolder::fontList() const { return m_dataDir + QStringLiteral("/Fonts/info.ini"); }
 QString ProgramFolder::wmfFolder() const { return m_programDir + QStringLiteral("/wmf"); }

@@ -26,6 +26,7 @@ public:
     QString languagesFolder() const;   // lang
     QString recentFile() const;        // 0003.ini
     QString shortcutFile() const;      // keys.cfg
+    QString midiInputFile() const;     // midiin.ini: the MIDI keyboard port chosen
     QString fontsFolder() const;       // Fonts (shipped faces)
     QString fontList() const;          // Fonts/info.ini
     QString wmfFolder() const;

@@ -18,8 +18,12 @@ namespace kantorel {
 struct PageSetupValues;
 struct PageNumberOptions;
 class ShortcutKeys;
+namespace midiimport {
+class ImportDialogHost;
+}
 namespace playback {
 class InstrumentSettings;
+struct MidiInputChoice;
 }
 
 // Every question and message the program's flows put to the user. The editor
@@ -168,6 +172,19 @@ public:
         return std::nullopt;
     }
     // ---- end of transposition and automatic layout ---------------------------
+    // ---- MIDI import and the MIDI keyboard -----------------------------------
+    // The import dialog, modal; its buttons call the host ("OpenMIDIFile",
+    // "Apply", "OK"). A port without dialogs imports nothing.
+    virtual void importMidiDialog(midiimport::ImportDialogHost& host) { Q_UNUSED(host); }
+    // The MIDI keyboard's port among `ports`; OK writes the choice back and
+    // returns true.
+    virtual bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice)
+    {
+        Q_UNUSED(ports);
+        Q_UNUSED(choice);
+        return false;
+    }
+    // ---- end of MIDI import and the MIDI keyboard ----------------------------
 };
 
 } // namespace kantorel

@@ -32,8 +32,8 @@ std::vector<ActionDef> makeTable()
         act("actSave", M::File, "Save(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), "Tip_Save"),
         act("actSaveAs", M::File, "SaveAs(&A)..."),
         sep(M::File),
-        later("actImportMidi", M::File, "ImportMIDI(&M)..."),
-        later("actExportMidi", M::File, "ExportMIDfile"),
+        act("actImportMidi", M::File, "ImportMIDI(&M)...", {}, "Tip_ImportMidi"),
+        act("actExportMidi", M::File, "ExportMIDfile", {}, "Tip_ExportMidi"),
         sep(M::File),
         later("actPrint", M::File, "Print...", QKeySequence(Qt::CTRL | Qt::Key_P)),
         later("actPreview", M::File, "Preview..."),
@@ -125,6 +125,7 @@ std::vector<ActionDef> makeTable()
         act("actChordSettings", M::Option, "ChordNote..."),
         act("actNotationSettings", M::Option, "CTLPPSettings..."),
         act("actBarNumberSettings", M::Option, "BarNoSettings..."),
+        act("actMidiInput", M::Option, "MidiInput...", {}, "Tip_MidiInput"),
 
         act("actShowThickSlurs", M::View, "ShowThickTLL", {}, "", true),
         act("actShowGrid", M::View, "ShowGrid", {}, "", true),

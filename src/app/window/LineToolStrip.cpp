@@ -30,6 +30,20 @@ QString face(int tool)
 
 } // namespace
 
+namespace {
+// The tools that act on the open editor: the line tools and MIDI import. The
+// time-signature and transposition panels are ready once the window says so.
+bool editorTool(int tool)
+{
+    return tool < 12 || tool == 14;
+}
+} // namespace
+
+bool LineToolStrip::isReady(int tool) const
+{
+    return editorTool(tool) || m_readyPanels.contains(tool);
+}
+
 const QList<int>& LineToolStrip::tools()
 {
     static const QList<int> t = {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14};
@@ -50,7 +64,6 @@ LineToolStrip::LineToolStrip(QWidget* parent) : QWidget(parent)
         b->setMinimumWidth(34);
         b->installEventFilter(this);
         b->setProperty("tool", tool);
-        // The time-signature, transposition and MIDI import panels come later.
         b->setEnabled(tool < 12);
         grid->addWidget(b, i / 6, i % 6);
         m_buttons.append(b);
@@ -63,7 +76,7 @@ void LineToolStrip::retranslate(const std::function<QString(const QString&)>& tr
     for (QToolButton* b : m_buttons) {
         const int tool = b->property("tool").toInt();
         QString tip = tr(QStringLiteral("Tip_LineTool%1").arg(tool));
-        if (tool >= 12 && !m_readyPanels.contains(tool))
+        if (!isReady(tool))
             tip += QStringLiteral(": ") + tr(QStringLiteral("Tip_Later"));
         b->setToolTip(tip);
         b->setAccessibleName(tip);
@@ -89,7 +102,7 @@ void LineToolStrip::setPanelReady(int tool)
 void LineToolStrip::setEditorOpen(bool open)
 {
     for (QToolButton* b : m_buttons)
-        if (b->property("tool").toInt() < 12)
+        if (editorTool(b->property("tool").toInt()))
             b->setEnabled(open);
 }
 

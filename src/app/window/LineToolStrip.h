@@ -23,6 +23,7 @@ public:
     // A panel tool (12 and after) whose panel is built: enabled, and its tooltip
     // no longer says it comes later.
     void setPanelReady(int tool);
+    bool isReady(int tool) const;
 
 Q_SIGNALS:
     void toolPressed(int tool, bool rightButton, QPoint global);

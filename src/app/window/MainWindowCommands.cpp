@@ -326,10 +326,7 @@ void MainWindow::showStartDialog()
         runHistory(*m_session, *m_ui);
         refresh();
     };
-    // MIDI import comes with a later version; the choice says so rather than doing nothing.
-    hooks.importMidi = [this] {
-        m_ui->message(text(QStringLiteral("Tip_Later")), text(QStringLiteral("Msg_Tips")), UiPort::Icon::Information);
-    };
+    hooks.importMidi = [this] { importMidi(); };
     const int before = m_session->count();
     rememberView();
     const StartChoice choice = runStartDialog(*m_session, *m_ui, m_recent.paths(), isVisible(), hooks);

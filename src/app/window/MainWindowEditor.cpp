@@ -80,7 +80,7 @@ void MainWindow::refreshEntryStatus()
 {
     const auto tr = [this](const QString& key) { return m_language.lookup(key); };
     const QString path = m_session->isUntitled() ? QString() : m_session->currentPath();
-    m_entryStatus->setText(view::statusLine(m_entry, path, false, tr));
+    m_entryStatus->setText(view::statusLine(m_entry, path, m_midiKeyboard && m_midiKeyboard->isOpen(), tr));
     QSignalBlocker b(m_styleBox);
     m_styleBox->setCurrentIndex(int(m_entry.style));
     refreshSpellingCaption();
@@ -171,6 +171,9 @@ void MainWindow::lineToolPressed(int tool, bool rightButton, QPoint global)
     }
     case view::ToolStripAction::TranspositionPanel:
         openTransposition();
+        break;
+    case view::ToolStripAction::ImportMidi:
+        importMidi();
         break;
     default:
         break;

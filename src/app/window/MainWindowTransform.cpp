@@ -28,6 +28,8 @@ void MainWindow::connectTransformActions()
     on("actFlats", [this] { toggleSpelling(); });
     on("actVoiceCopy", [this] { voiceCopy(); });
     on("actAutoAlign", [this] { autoAlign(); });
+    if (m_lineTools)
+        m_lineTools->setPanelReady(13);
     const QList<QPair<const char*, commands::NoteChange>> notes = {
         {"actNoteOctaveUp", commands::NoteChange::OctaveUp},
         {"actNoteOctaveDown", commands::NoteChange::OctaveDown},
