@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/PrintLayout.h"
 #include "store/UiPort.h"
 
 #include <QStringList>
@@ -18,6 +19,8 @@ public:
     QStringList messages;                       // "caption|text"
     QStringList proposedNames;
     std::deque<std::optional<QString>> texts;   // for askText()
+    std::deque<std::optional<output::PrintRequest>> prints; // for printSettings()
+    QList<output::PrintSetup> printSetups;      // what the print dialog was shown with
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -52,6 +55,18 @@ public:
         auto t = texts.front();
         texts.pop_front();
         return t;
+    }
+    bool printSettings(output::PrintSetup& setup, output::PrintRequest& request) override
+    {
+        printSetups << setup;
+        if (prints.empty() || !prints.front()) {
+            if (!prints.empty())
+                prints.pop_front();
+            return false;
+        }
+        request = *prints.front();
+        prints.pop_front();
+        return true;
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "output/PageOutput.h"
+
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
 #include "app/window/LineToolStrip.h"
@@ -29,6 +31,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -89,6 +92,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildToolBox();
     buildPropertiesPanel();
     connectActions();
+    buildOutput();
     buildNoteOperations();
 
     EditorWidget* ed = m_pageView->editor();

@@ -35,6 +35,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QPrinter;
 
 namespace kantorel {
 
@@ -43,6 +44,11 @@ class LineToolStrip;
 class NoteOperationWindow;
 class PropertiesPanel;
 class GoToPanel;
+class FullWindowPreview;
+namespace output {
+class PageOutput;
+struct OutputOptions;
+}
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -79,6 +85,10 @@ public:
     void showStartDialog();
     // Switches the interface to the language of a folder of `lang`.
     bool switchLanguage(const QString& folderName);
+    // The printer "Print..." prints on (a test points it at a PDF file).
+    QPrinter& printer();
+    // Whether "Preview..." shows the page alone.
+    bool inFullWindowPreview() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +171,19 @@ private:
     void fontsToSelection(const QString& item);
     void toggleFontStyle(bool bold);
     void applyGoTo(const view::GoToKeys::Action& action);
+
+    // Output (MainWindowOutput.cpp): page pictures, PDF, printing, preview, clipboard pictures.
+    void buildOutput();
+    Status exportPicture(const QString& type, const QString& path);
+    void exportPdf();
+    void printCommand();
+    void showFullWindowPreview();
+    void copyPicture();
+    output::OutputOptions outputOptions() const;
+    std::unique_ptr<output::PageOutput> m_output;
+    std::unique_ptr<QPrinter> m_printer;
+    FullWindowPreview* m_fullPreview = nullptr;
+    bool m_textAsCurves = false; // "Text2Curve": metafile text as outlines
 
     ProgramFolder m_folder;
     Language& m_language;

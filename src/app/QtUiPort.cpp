@@ -1,5 +1,7 @@
 #include "app/QtUiPort.h"
 
+#include "app/dialogs/PrintDialog.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include "app/dialogs/HistoryDialog.h"
@@ -257,6 +259,17 @@ bool QtUiPort::editShortcutKey(ShortcutKeys& keys, int symbol)
     dlg.move(QCursor::pos() + QPoint(12, 12));
     dlg.exec();
     return dlg.changed();
+}
+
+// ---- Printing -----------------------------------------------------------------
+
+bool QtUiPort::printSettings(output::PrintSetup& setup, output::PrintRequest& request)
+{
+    PrintDialog dlg(setup, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    request = dlg.request();
+    return true;
 }
 
 } // namespace kantorel

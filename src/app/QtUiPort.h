@@ -50,6 +50,9 @@ public:
     StartChoice startDialog(const QStringList& recent, bool windowShown) override;
     bool editShortcutKey(ShortcutKeys& keys, int symbol) override;
     // ---- end of settings, language and start dialogs -------------------------
+    // ---- Printing -------------------------------------------------------------
+    bool printSettings(output::PrintSetup& setup, output::PrintRequest& request) override;
+    // ---- end of printing --------------------------------------------------------
 };
 
 } // namespace kantorel

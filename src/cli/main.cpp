@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     QList<Command> commands;
     addDocumentCommands(commands);
     addRenderCommands(commands);
+    addExportCommands(commands);
     addFontCommands(commands);
     addMidiCommands(commands);
     addStaffCommands(commands);
