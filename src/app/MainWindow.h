@@ -179,6 +179,8 @@ private:
     void printCommand();
     void showFullWindowPreview();
     void copyPicture();
+    // A dragged area of the page (page twips) on the clipboard as a picture.
+    void copyAreaPicture(const QRectF& area);
     output::OutputOptions outputOptions() const;
     std::unique_ptr<output::PageOutput> m_output;
     std::unique_ptr<QPrinter> m_printer;

@@ -135,7 +135,7 @@ void PrintDialog::showPrinter()
                       + dialogText(m_tr, QStringLiteral("mm")));
     m_width->setText(dialogText(m_tr, QStringLiteral("Cap_Width")) + mm(p.paperWidth)
                      + dialogText(m_tr, QStringLiteral("mm")));
-    m_direction->setText(dialogText(m_tr, QStringLiteral(p.orientation == 1 ? "Cap_VerDir" : "Cap_HorDir")));
+    m_direction->setText(dialogText(m_tr, QString::fromLatin1(p.orientation == 1 ? "Cap_VerDir" : "Cap_HorDir")));
 }
 
 void PrintDialog::finish(output::PrintRequest::Kind kind)

@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace kantorel {
 
 FullWindowPreview::FullWindowPreview(QMainWindow* window) : QFrame(window), m_window(window)

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
@@ -26,7 +27,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSvgGenerator>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <cmath>
 
 namespace kantorel {
 
@@ -40,6 +44,63 @@ struct WaitCursor {
 
 // The temporary metafile of the clipboard commands, in the work folder.
 const QString kClipboardMetafile = QStringLiteral("E2R4TYUU5BN78CH.tmp");
+
+// Puts a recorded page's frame (screen pixels) on the clipboard as a bitmap at
+// twice the screen's resolution (for programs that take only bitmaps), an SVG
+// and the enhanced metafile the program writes, through its temporary file.
+void putPictureOnClipboard(const output::PageRecording& rec, const QRect& frame, const QString& workFolder,
+                           double tppx, double tppy)
+{
+    const int left = frame.left(), top = frame.top(), right = frame.right() + 1, bottom = frame.bottom() + 1;
+    const QSize size(right - left, bottom - top);
+    const QTransform shift = QTransform::fromTranslate(-left, -top);
+
+    // A bitmap at twice the screen's resolution for programs that take only bitmaps.
+    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterBackend backend(&painter);
+        rec.replay(backend, shift * QTransform::fromScale(2, 2));
+    }
+    QByteArray svg;
+    {
+        QBuffer buffer(&svg);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator gen;
+        gen.setOutputDevice(&buffer);
+        gen.setSize(size);
+        gen.setViewBox(QRect(QPoint(0, 0), size));
+        gen.setResolution(96);
+        QPainter painter(&gen);
+        PainterBackend backend(&painter);
+        rec.replay(backend, shift);
+    }
+    // The enhanced metafile, as the program puts it on the clipboard.
+    QByteArray emf;
+    const QString temp = QDir(workFolder).filePath(kClipboardMetafile);
+    {
+        output::EnhMeta meta;
+        if (meta.OpenMeta(temp, left, top, right, bottom,
+                          output::ReferenceMetrics::fromTwipsPerPixel(tppx, tppy))) {
+            rec.replay(meta.device());
+            if (meta.CloseMeta()) {
+                QFile f(temp);
+                if (f.open(QIODevice::ReadOnly))
+                    emf = f.readAll();
+            }
+        }
+        QFile::remove(temp);
+    }
+    auto* mime = new QMimeData;
+    mime->setImageData(image);
+    mime->setData(QStringLiteral("image/svg+xml"), svg);
+    if (!emf.isEmpty()) {
+        mime->setData(QStringLiteral("image/emf"), emf);
+        mime->setData(QStringLiteral("image/x-emf"), emf);
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
 
 } // namespace
 
@@ -251,54 +312,21 @@ void MainWindow::copyPicture()
     m_output->setOnlyRecords({});
     if (!st)
         return; // an error while copying ends the copy without a word
-    const QSize size(right - left, bottom - top);
-    const QTransform shift = QTransform::fromTranslate(-left, -top);
+    putPictureOnClipboard(rec, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), m_folder.workFolder(), tppx, tppy);
+}
 
-    // A bitmap at twice the screen's resolution for programs that take only bitmaps.
-    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        PainterBackend backend(&painter);
-        rec.replay(backend, shift * QTransform::fromScale(2, 2));
-    }
-    QByteArray svg;
-    {
-        QBuffer buffer(&svg);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator gen;
-        gen.setOutputDevice(&buffer);
-        gen.setSize(size);
-        gen.setViewBox(QRect(QPoint(0, 0), size));
-        gen.setResolution(96);
-        QPainter painter(&gen);
-        PainterBackend backend(&painter);
-        rec.replay(backend, shift);
-    }
-    // The enhanced metafile, as the program puts it on the clipboard.
-    QByteArray emf;
-    const QString temp = QDir(m_folder.workFolder()).filePath(kClipboardMetafile);
-    {
-        output::EnhMeta meta;
-        if (meta.OpenMeta(temp, left, top, right, bottom,
-                          output::ReferenceMetrics::fromTwipsPerPixel(tppx, tppy))) {
-            rec.replay(meta.device());
-            if (meta.CloseMeta()) {
-                QFile f(temp);
-                if (f.open(QIODevice::ReadOnly))
-                    emf = f.readAll();
-            }
-        }
-        QFile::remove(temp);
-    }
-    auto* mime = new QMimeData;
-    mime->setImageData(image);
-    mime->setData(QStringLiteral("image/svg+xml"), svg);
-    if (!emf.isEmpty()) {
-        mime->setData(QStringLiteral("image/emf"), emf);
-        mime->setData(QStringLiteral("image/x-emf"), emf);
-    }
-    QGuiApplication::clipboard()->setMimeData(mime);
+void MainWindow::copyAreaPicture(const QRectF& area)
+{
+    // The whole page is drawn; the frame cuts out the area.
+    const double tppx = m_output->twipsPerPixelX(), tppy = m_output->twipsPerPixelY();
+    const QRect frame(QPoint(int(std::lround(area.left() / tppx)), int(std::lround(area.top() / tppy))),
+                      QPoint(int(std::lround(area.right() / tppx)) - 1, int(std::lround(area.bottom() / tppy)) - 1));
+    if (frame.isEmpty() || !settleEdit())
+        return;
+    output::PageRecording rec;
+    if (!m_output->recordPage(m_session->currentPage(), outputOptions(), rec))
+        return;
+    putPictureOnClipboard(rec, frame, m_folder.workFolder(), tppx, tppy);
 }
 
 } // namespace kantorel
