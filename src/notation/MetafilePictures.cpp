@@ -73,23 +73,21 @@ QByteArray wmfToSvg(const QByteArray& wmf)
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size())) == wmf_E_None
         && wmf_scan(api, 0, &bbox) == wmf_E_None) {
         auto* device = static_cast<wmf_svg_t*>(api->device_data);
-        // The SVG goes to a memory stream of our own, freed here.
-        char* text = nullptr;
-        size_t length = 0;
-        FILE* memory = open_memstream(&text, &length);
-        if (memory) {
-            device->out = wmf_stream_create(api, memory);
+        device->out = wmf_stream_create(api, nullptr); // to memory
+        if (device->out) {
             device->bbox = bbox;
             unsigned int width = 0, height = 0;
             wmf_display_size(api, &width, &height, 72, 72);
             device->width = width;
             device->height = height;
             const bool played = width > 0 && height > 0 && wmf_play(api, 0, &bbox) == wmf_E_None;
-            wmf_stream_destroy(api, device->out, nullptr, nullptr);
-            std::fclose(memory);
+            char* text = nullptr;
+            unsigned long length = 0;
+            wmf_stream_destroy(api, device->out, &text, &length);
             if (played && text)
                 svg = QByteArray(text, qsizetype(length));
-            std::free(text);
+            if (text)
+                wmf_free(api, text);
         }
         wmf_mem_close(api);
     }

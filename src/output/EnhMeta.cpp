@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <unistd.h>
 
@@ -409,6 +411,8 @@ bool EnhMeta::OpenMeta(const QString& file, int left, int top, int right, int bo
     }
     SetMapMode(dc, MM_TEXT);
     SetBkMode(dc, TRANSPARENT);
+    // Text is placed by its baseline, which every reader agrees on.
+    SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     m_dev = std::make_unique<Device>();
     m_dev->dc = dc;
     m_dev->fp = fp;
@@ -429,23 +433,30 @@ bool EnhMeta::CloseMeta()
     // libEMF records its own reference device (1024 x 768 pixels on 320 x 240
     // mm); the header is made to name the screen the page was drawn for, and
     // the picture's bounds in its pixels, so that readers size it as drawn.
+    int error = 0; // the first system error, for the message
+    auto check = [&](bool step) {
+        if (!step && ok) {
+            ok = false;
+            error = errno;
+        }
+    };
     if (ok)
-        ok = writeReference(dev->fp, m_bounds, m_reference);
-    ok = std::fflush(dev->fp) == 0 && ok;
-    ok = ::fsync(fileno(dev->fp)) == 0 && ok;
-    ok = !std::ferror(dev->fp) && ok;
-    if (std::fclose(dev->fp) != 0)
-        ok = false;
+        check(writeReference(dev->fp, m_bounds, m_reference));
+    check(std::fflush(dev->fp) == 0);
+    check(::fsync(fileno(dev->fp)) == 0);
+    check(!std::ferror(dev->fp));
+    check(std::fclose(dev->fp) == 0);
     dev->fp = nullptr;
     if (ok) {
         // rename() replaces an old file of that name in one step.
-        ok = std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_file).constData()) == 0;
+        check(std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_file).constData()) == 0);
         if (ok)
             QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     if (!ok) {
         if (m_error.isEmpty())
-            m_error = QStringLiteral("the metafile could not be written completely");
+            m_error = error ? QString::fromLocal8Bit(strerror(error))
+                            : QStringLiteral("the metafile could not be written completely");
         QFile::remove(m_temp);
     }
     return ok;

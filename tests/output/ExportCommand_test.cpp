@@ -30,7 +30,7 @@ struct Exported {
 
 } // namespace
 
-TEST(ExportCommand, PdfPagesHaveThePaperOfTheHeaderAndTheMusicFacesEmbedded)
+TEST(PictureExport, PdfPagesHaveThePaperOfTheHeaderAndTheMusicFacesEmbedded)
 {
     SKIP_WITHOUT("pdfinfo");
     Exported e;
@@ -60,7 +60,7 @@ TEST(ExportCommand, PdfPagesHaveThePaperOfTheHeaderAndTheMusicFacesEmbedded)
     }
     EXPECT_TRUE(musicFaceEmbedded) << fonts.out.toStdString();
 
-    const ToolRun text = runTool(QStringLiteral("pdftotext"), {e.path(QStringLiteral("demo.pdf")), QStringLiteral("-")});
+    const ToolRun text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), e.path(QStringLiteral("demo.pdf")), QStringLiteral("-")});
     ASSERT_EQ(text.code, 0);
     // The title's characters and words stand apart on the page.
     const QString words = QString(text.out).remove(QRegularExpression(QStringLiteral("\\s")));
@@ -71,7 +71,7 @@ TEST(ExportCommand, PdfPagesHaveThePaperOfTheHeaderAndTheMusicFacesEmbedded)
 // The SVG, drawn by librsvg, and our own PNG of the page at zoom 1 agree: at
 // most 1% of the pixels differ by more than 96 in a channel (the edges of
 // glyphs, which the two rasterisers smooth differently).
-TEST(ExportCommand, SvgShowsWhatThePngShows)
+TEST(PictureExport, SvgShowsWhatThePngShows)
 {
     SKIP_WITHOUT("rsvg-convert");
     Exported e;
@@ -91,7 +91,7 @@ TEST(ExportCommand, SvgShowsWhatThePngShows)
 
 // GIF and BMP read back, with Qt and with Python's PIL, to the pixels of the
 // PNG; the JPEG is the page at quality 80.
-TEST(ExportCommand, RasterPicturesHoldThePagesPixels)
+TEST(PictureExport, RasterPicturesHoldThePagesPixels)
 {
     Exported e;
     for (const char* format : {"png", "bmp", "gif", "jpg"})
@@ -122,7 +122,7 @@ TEST(ExportCommand, RasterPicturesHoldThePagesPixels)
     EXPECT_EQ(pil.out, QStringLiteral("bmp True\ngif True\n"));
 }
 
-TEST(ExportCommand, PagesAreNumberedAndChosenByList)
+TEST(PictureExport, PagesAreNumberedAndChosenByList)
 {
     Exported e;
     const CliResult r = e.run(QStringLiteral("PNG"), QStringLiteral("sheet.png"), {QStringLiteral("--pages"), QStringLiteral("1,1")});
@@ -155,7 +155,7 @@ TEST(ExportCommand, PagesAreNumberedAndChosenByList)
 
 // A place that cannot take the file gets one clear message and no file under
 // the name: a folder that cannot hold files, and a disk that fills up.
-TEST(ExportCommand, AFileThatCannotBeWrittenLeavesNothingUnderItsName)
+TEST(PictureExport, AFileThatCannotBeWrittenLeavesNothingUnderItsName)
 {
     Exported e;
     for (const char* format : {"pdf", "emf", "png", "gif", "svg"}) {
@@ -163,22 +163,27 @@ TEST(ExportCommand, AFileThatCannotBeWrittenLeavesNothingUnderItsName)
                                     QStringLiteral("--out"), QStringLiteral("/proc/kantorel-export")});
         EXPECT_EQ(r.code, 1) << format;
         EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write /proc/kantorel-export"))) << r.err.toStdString();
-        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        // One line, besides Qt's note about the environment's runtime folder.
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')) - r.err.count(QStringLiteral("QStandardPaths:")), 1)
+            << r.err.toStdString();
     }
 
-    // A disk of 64 KB: the PDF with its embedded faces does not fit.
+    // A disk of 16 KB: the PDF with its embedded faces (some 25 KB) does not fit.
     QTemporaryDir mountPoint;
     QProcess mount;
     mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint.path()});
+                                          QStringLiteral("size=16k"), QStringLiteral("tmpfs"), mountPoint.path()});
     if (!mount.waitForFinished() || mount.exitCode() != 0)
         GTEST_SKIP() << "no small disk can be mounted here";
-    const QString full = mountPoint.path() + QStringLiteral("/demo.pdf");
-    const CliResult r = runCli({QStringLiteral("export"), e.doc, QStringLiteral("--format"), QStringLiteral("pdf"),
-                                QStringLiteral("--out"), full});
+    QList<CliResult> results;
+    for (const char* format : {"pdf", "emf", "bmp"})
+        results << runCli({QStringLiteral("export"), e.doc, QStringLiteral("--format"), QLatin1String(format),
+                           QStringLiteral("--out"), mountPoint.path() + QStringLiteral("/demo")});
     const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
     QProcess::execute(QStringLiteral("umount"), {mountPoint.path()});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write"))) << r.err.toStdString();
-    EXPECT_EQ(left, QStringList()); // neither the file nor its temporary stays
+    for (const CliResult& r : results) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("No space left on device"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(left, QStringList()); // neither the files nor their temporaries stay
 }

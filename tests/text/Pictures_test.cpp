@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,11 @@ TEST(Pictures, MetafilesAreDrawnIntoTheirBoxes)
     wmf.filledRect(QRect(0, 0, 500, 600), Qt::red);
     wmf.filledRect(QRect(500, 0, 500, 600), Qt::green);
     PictureFolders::write(f.wmf + QStringLiteral("/halves.wmf"), wmf.bytes());
+    // libwmf's own converter takes the metafile too.
+    if (!QStandardPaths::findExecutable(QStringLiteral("wmf2svg")).isEmpty())
+        EXPECT_EQ(QProcess::execute(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), f.wmf + QStringLiteral("/halves.svg"),
+                                                                f.wmf + QStringLiteral("/halves.wmf")}),
+                  0);
 
     for (const char* name : {"halves.emf", "halves.wmf"}) {
         Canvas canvas;
