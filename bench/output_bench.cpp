@@ -44,6 +44,15 @@ struct ImportedScore {
         const auto measurer = notation::makeFontMeasurer(QStringLiteral("musicsignvtd"), false, false);
         midiimport::LoadMidiStr(cursor, r.tracks, *measurer);
         pages = pageCount(cursor);
+        // KANTOREL_BENCH_OUT names a folder that gets the MIDI file and the
+        // imported document, to time the commands by hand.
+        const QString keep = qEnvironmentVariable("KANTOREL_BENCH_OUT");
+        if (!keep.isEmpty()) {
+            QFile mid(QDir(keep).filePath(QStringLiteral("tenthousand.mid")));
+            if (mid.open(QIODevice::WriteOnly))
+                mid.write(bench::tenThousandNotes());
+            QFile::copy(path, QDir(keep).filePath(QStringLiteral("imported.krm")));
+        }
     }
     static ImportedScore& get()
     {
