@@ -140,6 +140,7 @@ TEST_F(Output, PreviewShowsThePageAloneUntilItsPanelCloses)
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(window->statusBar()->isVisible());
     EXPECT_TRUE(window->pageView().isVisible());
+    saveShot(QStringLiteral("full-window-preview"));
     QToolButton* close = window->findChild<QToolButton*>(QStringLiteral("btnClosePreview"));
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->isVisible());

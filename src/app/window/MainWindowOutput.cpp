@@ -278,6 +278,9 @@ void MainWindow::showFullWindowPreview()
     for (QPushButton* b : m_tabs)
         bars << b;
     bars << m_prevGroup << m_nextGroup << statusBar() << m_views->tabBar();
+    // The tab row's close button belongs to the document tabs.
+    if (auto* closeTab = findChild<QWidget*>(QStringLiteral("btnCloseCurrent")))
+        bars << closeTab;
     m_fullPreview->enter(bars, text(QStringLiteral("Preview")), text(QStringLiteral("Cancel")));
 }
 
