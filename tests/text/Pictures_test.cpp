@@ -182,20 +182,26 @@ TEST(Pictures, MetafilesAreDrawnIntoTheirBoxes)
                                                                 f.wmf + QStringLiteral("/halves.wmf")}),
                   0);
 
-    for (const char* name : {"halves.emf", "halves.wmf"}) {
-        Canvas canvas;
-        const TextDrawing d = drawTextRecord(pictureRecord(QStringLiteral(">img3") + QLatin1String(name)),
-                                             LyricAnchors(), DocumentSettings(), f.wmf, f.pic, &canvas.p);
-        ASSERT_EQ(d.items.size(), 1u) << name;
-        // The box is pixels 20 … 120 across, 20 … 80 down.
-        const QColor left = canvas.at(40, 50), right = canvas.at(100, 50);
-        EXPECT_GT(left.red(), 200) << name;
-        EXPECT_LT(left.green(), 60) << name;
-        EXPECT_GT(right.green(), 100) << name;
-        EXPECT_LT(right.red(), 60) << name;
-        EXPECT_EQ(canvas.at(10, 50), QColor(Qt::white)) << name; // nothing outside the box
-        EXPECT_EQ(canvas.at(130, 50), QColor(Qt::white)) << name;
+    // Both on one page: the metafile in the box at the top, the Windows
+    // metafile in a box below it (pixels 20 … 120 by 100 … 160).
+    Canvas canvas;
+    Record below = pictureRecord(QStringLiteral(">img3halves.wmf"));
+    below.y = 1500;
+    below.h = 2400;
+    for (const Record& r : {pictureRecord(QStringLiteral(">img3halves.emf")), below}) {
+        const TextDrawing d = drawTextRecord(r, LyricAnchors(), DocumentSettings(), f.wmf, f.pic, &canvas.p);
+        ASSERT_EQ(d.items.size(), 1u) << r.datap.toStdString();
     }
+    for (int y : {50, 130}) {
+        const QColor left = canvas.at(40, y), right = canvas.at(100, y);
+        EXPECT_GT(left.red(), 200) << y;
+        EXPECT_LT(left.green(), 60) << y;
+        EXPECT_GT(right.green(), 100) << y;
+        EXPECT_LT(right.red(), 60) << y;
+        EXPECT_EQ(canvas.at(10, y), QColor(Qt::white)) << y; // nothing outside the boxes
+        EXPECT_EQ(canvas.at(130, y), QColor(Qt::white)) << y;
+    }
+    EXPECT_EQ(canvas.at(70, 90), QColor(Qt::white)); // between them
 }
 
 // Damaged or oversized picture files draw nothing and end nothing: the bounds
