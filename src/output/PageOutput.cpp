@@ -311,7 +311,7 @@ Status PageOutput::exportPdf(const QList<int>& pages, const QString& path, const
             PainterBackend backend(&painter);
             rec.replay(backend, onto(px, whole));
             if (progress && !progress(i + 1, int(pages.size()))) {
-                st = Status::failure(QStringLiteral("the export was cancelled"));
+                st = Status::failure(QString::fromLatin1(kExportCancelled));
                 return false;
             }
         }

@@ -32,6 +32,9 @@ struct OutputOptions {
     std::array<bool, 4> layerShown{true, true, true, true};
 };
 
+// What a cancelled export's status says.
+inline const char* const kExportCancelled = "the export was cancelled";
+
 // The picture types of Save As and of the export command.
 enum class PictureType { Emf, Bmp, Jpg, Png, Gif, Pdf, Svg };
 // "EMF", "BMP", "JPG", "PNG", "GIF", "PDF", "SVG" (any case; "JPEG" too), or nothing.
@@ -87,7 +90,8 @@ public:
     Status saveRaster(int page, const QString& path, PictureType type, const OutputOptions& options);
     // Pages as one PDF: one PDF page per document page at the paper size of
     // the header, vectors with the fonts embedded. `progress` is told after
-    // each page and stops the export when it returns false.
+    // each page and stops the export when it returns false (the status then
+    // says kExportCancelled and no file is left).
     Status exportPdf(const QList<int>& pages, const QString& path, const OutputOptions& options,
                      const std::function<bool(int done, int total)>& progress = {});
     // One page as an SVG picture, its text as outlines so that it shows the

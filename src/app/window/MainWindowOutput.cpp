@@ -210,10 +210,10 @@ void MainWindow::exportPdf()
             return !progress.wasCanceled();
         });
     }
-    if (!st)
+    if (!st && st.message != QLatin1String(output::kExportCancelled))
         m_ui->messageWindow(text(QStringLiteral("Msg_OprTips")),
                             text(QStringLiteral("Err_ExportFailed")) + QStringLiteral("\r\n") + st.message);
-    else
+    else if (st)
         m_ui->status(text(QStringLiteral("Msg_Exported")).replace(QStringLiteral("[VAL]"), path));
     refreshPage();
 }
