@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QMimeData>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -100,6 +101,32 @@ TEST_F(Output, PrintingToAPdfPrinterMatchesThePdfExport)
     const QImage printed(out(QStringLiteral("printed.png"))), exported(out(QStringLiteral("exported.png")));
     EXPECT_GT(inkPixels(printed), 10000);
     EXPECT_LT(differingShare(printed, exported, 64), 0.005);
+}
+
+// "Print Checked Pages" gives every checked page a sheet of its own, in list
+// order, and nothing more.
+TEST_F(Output, EveryCheckedPageIsPrintedOnASheetOfItsOwn)
+{
+    SKIP_WITHOUT("pdfinfo");
+    openDemo();
+    trigger("actPageAfter"); // an empty second page
+    ASSERT_EQ(window->session().pageCount(), 2);
+    QPrinter& printer = window->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out(QStringLiteral("two.pdf")));
+    output::PrintRequest request;
+    request.kind = output::PrintRequest::Kind::CheckedPages;
+    request.checked = {0, 1};
+    ui.prints.push_back(request);
+    trigger("actPrint");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
+    const ToolRun info = runTool(QStringLiteral("pdfinfo"), {out(QStringLiteral("two.pdf"))});
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.out.toStdString();
+    SKIP_WITHOUT("pdftoppm");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"),
+                                         out(QStringLiteral("two.pdf")), out(QStringLiteral("sheet"))});
+    EXPECT_GT(inkPixels(QImage(out(QStringLiteral("sheet-1.png")))), 1000); // the music
+    EXPECT_EQ(inkPixels(QImage(out(QStringLiteral("sheet-2.png")))), 0);    // the empty page
 }
 
 TEST_F(Output, ThePrintDialogPreviewsThePageOnThePaper)
