@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtEndian>
 
 namespace kantorel::test {
 
@@ -61,6 +62,34 @@ TEST_F(Output, SaveAsWritesThePageAsThePictureTypeChosen)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages.first().contains(QStringLiteral("Err_ExportFailed")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/kantorel-page.PNG")));
+}
+
+// The records of an enhanced metafile that write text (EMR_EXTTEXTOUTW).
+static int textRecords(const QByteArray& emf)
+{
+    int n = 0;
+    for (qsizetype at = 0; at + 8 <= emf.size();) {
+        const quint32 type = qFromLittleEndian<quint32>(emf.constData() + at);
+        const quint32 size = qFromLittleEndian<quint32>(emf.constData() + at + 4);
+        if (size < 8)
+            break;
+        n += type == 84 ? 1 : 0;
+        at += size;
+    }
+    return n;
+}
+
+TEST_F(Output, TextAsCurvesWritesTheMetafilesTextAsOutlines)
+{
+    openDemo();
+    ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("text")), 1});
+    trigger("actSaveAs");
+    trigger("actTextAsCurves");
+    ASSERT_TRUE(window->action(QStringLiteral("actTextAsCurves"))->isChecked());
+    ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("curves")), 1});
+    trigger("actSaveAs");
+    EXPECT_GT(textRecords(readAll(out(QStringLiteral("text.EMF")))), 50);
+    EXPECT_EQ(textRecords(readAll(out(QStringLiteral("curves.EMF")))), 0);
 }
 
 // Printing on a PDF printer goes through the same recording of the page as
