@@ -228,5 +228,18 @@ TEST_F(Output, CopyAsPictureNeedsASelectionAndPutsThreeKindsOfPicture)
     EXPECT_EQ(mime->data(QStringLiteral("image/x-emf")).mid(40, 4), QByteArray(" EMF"));
     // The temporary metafile is gone.
     EXPECT_FALSE(QFile::exists(QDir(program.folder().workFolder()).filePath(QStringLiteral("E2R4TYUU5BN78CH.tmp"))));
+
+    // A box dragged with Ctrl held (the box tool) is copied as it stands on the page.
+    QGuiApplication::clipboard()->clear();
+    window->setTool(MainWindow::Tool::Band);
+    const QRect from = window->pageView().toCanvas(QRectF(1500, 1500, 1, 1));
+    const QRect to = window->pageView().toCanvas(QRectF(7500, 4500, 1, 1));
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::ControlModifier, from.topLeft());
+    QTest::mouseMove(canvas(), to.topLeft());
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::ControlModifier, to.topLeft());
+    const QMimeData* area = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(area->imageData()).size(), QSize(2 * 400, 2 * 200)); // 6000 x 3000 twips
 }
 } // namespace kantorel::test
