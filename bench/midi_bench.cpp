@@ -7,6 +7,7 @@
 #include "store/BlankDocument.h"
 #include "store/Database.h"
 #include "store/TableCursor.h"
+#include "BenchMidi.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,25 +86,9 @@ void BM_PlayAllWithPositions(benchmark::State& state)
 }
 BENCHMARK(BM_PlayAllWithPositions)->Unit(benchmark::kMillisecond);
 
-// A format 1 file of 10,000 notes on 4 tracks: melodies of quarters and eighths.
-QByteArray tenThousandNotes()
-{
-    std::array<std::vector<playback::VoiceEntry>, Voices> voices;
-    for (int v = 0; v < Voices; ++v) {
-        for (int i = 0; i < Notes / Voices; ++i) {
-            const int pitch = 48 + v * 7 + (i * 5) % 17;
-            voices[size_t(v)].push_back({pitch, (i % 3 == 0) ? 40 : 80});
-        }
-    }
-    playback::VoiceTracks tracks{};
-    for (int v = 0; v < Voices; ++v)
-        tracks[size_t(v)] = &voices[size_t(v)];
-    return playback::midiFileBytes(tracks, playback::ProgramTable{}, 120);
-}
-
 void BM_ReadMidiFile(benchmark::State& state)
 {
-    const QByteArray file = tenThousandNotes();
+    const QByteArray file = bench::tenThousandNotes();
     for (auto _ : state) {
         const midiimport::MidiReadResult r = midiimport::ReadMidiFile(file, {});
         if (!r.ok)
@@ -115,7 +100,7 @@ BENCHMARK(BM_ReadMidiFile)->Unit(benchmark::kMillisecond);
 
 void BM_ImportMidiIntoDocument(benchmark::State& state)
 {
-    const QByteArray file = tenThousandNotes();
+    const QByteArray file = bench::tenThousandNotes();
     QTemporaryDir dir;
     const QString blank = dir.filePath(QStringLiteral("blank.krm"));
     createBlankDocument(blank);

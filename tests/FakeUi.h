@@ -2,6 +2,7 @@
 
 #include "midiimport/ImportFlow.h"
 #include "playback/MidiKeyboard.h"
+#include "output/PrintLayout.h"
 #include "store/UiPort.h"
 
 #include <QStringList>
@@ -34,6 +35,8 @@ public:
     int importDialogsShown = 0;
     // The MIDI keyboard's port choice; Cancel when unset.
     std::function<bool(const QStringList&, playback::MidiInputChoice&)> midiInputDialog;
+    std::deque<std::optional<output::PrintRequest>> prints; // for printSettings()
+    QList<output::PrintSetup> printSetups;      // what the print dialog was shown with
 
     Answer ask(const QString& text, const QString& title, Buttons, Icon) override
     {
@@ -125,6 +128,7 @@ public:
         auto f = autoLayouts.front();
         autoLayouts.pop_front();
         return f;
+    }
     void status(const QString& text) override
     {
         if (!text.isEmpty())
@@ -139,6 +143,18 @@ public:
     bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override
     {
         return midiInputDialog && midiInputDialog(ports, choice);
+    }
+    bool printSettings(output::PrintSetup& setup, output::PrintRequest& request) override
+    {
+        printSetups << setup;
+        if (prints.empty() || !prints.front()) {
+            if (!prints.empty())
+                prints.pop_front();
+            return false;
+        }
+        request = *prints.front();
+        prints.pop_front();
+        return true;
     }
     std::optional<SaveChoice> chooseSaveFile(const QString&, const QString&, const QString& proposed,
                                              const QString&, int) override

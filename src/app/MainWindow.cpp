@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "output/PageOutput.h"
+
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
 #include "app/playbar/PlayCommands.h"
@@ -31,6 +33,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTextCursor>
+#include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -94,6 +97,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildPropertiesPanel();
     connectActions();
     buildPlay();
+    buildOutput();
     buildNoteOperations();
     buildPalettes();
     connectInsertActions();

@@ -43,6 +43,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QDockWidget;
+class QPrinter;
 
 namespace kantorel {
 
@@ -55,6 +56,11 @@ class SymbolPaletteWidget;
 class QuickPaletteWidget;
 class TimeSignaturePanel;
 class PlayCommands;
+class FullWindowPreview;
+namespace output {
+class PageOutput;
+struct OutputOptions;
+}
 
 // The editor's main window: the open documents as tabs, the menus and tool bar
 // built from the action table, the tool box (tools, pages, layers, font, text
@@ -104,6 +110,10 @@ public:
     // The MIDI keyboard listens to this port from now on (a test feeds its own).
     void setMidiInputPort(std::unique_ptr<playback::MidiInputPort> port);
     playback::MidiKeyboard& midiKeyboard() { return *m_midiKeyboard; }
+    // The printer "Print..." prints on (a test points it at a PDF file).
+    QPrinter& printer();
+    // Whether "Preview..." shows the page alone.
+    bool inFullWindowPreview() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -237,6 +247,21 @@ private:
     void typeMidiNote(int pitch);
     void chooseMidiInput();
     void reportMidiInput();
+
+    // Output (MainWindowOutput.cpp): page pictures, PDF, printing, preview, clipboard pictures.
+    void buildOutput();
+    Status exportPicture(const QString& type, const QString& path);
+    void exportPdf();
+    void printCommand();
+    void showFullWindowPreview();
+    void copyPicture();
+    // A dragged area of the page (page twips) on the clipboard as a picture.
+    void copyAreaPicture(const QRectF& area);
+    output::OutputOptions outputOptions() const;
+    std::unique_ptr<output::PageOutput> m_output;
+    std::unique_ptr<QPrinter> m_printer;
+    FullWindowPreview* m_fullPreview = nullptr;
+    bool m_textAsCurves = false; // "Text2Curve": metafile text as outlines
 
     ProgramFolder m_folder;
     Language& m_language;

@@ -1,5 +1,7 @@
 #include "app/QtUiPort.h"
 
+#include "app/dialogs/PrintDialog.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include "app/dialogs/AutoLayoutDialog.h"
@@ -288,6 +290,7 @@ std::optional<AutoLayoutFields> QtUiPort::editAutoLayout(const AutoLayoutFields&
         return std::nullopt;
     return dlg.fields();
 }
+
 // ---- MIDI import and the MIDI keyboard --------------------------------------
 
 void QtUiPort::importMidiDialog(midiimport::ImportDialogHost& host)
@@ -306,5 +309,16 @@ bool QtUiPort::chooseMidiInput(const QStringList& ports, playback::MidiInputChoi
 }
 
 // ---- end of MIDI import and the MIDI keyboard --------------------------------
+
+// ---- Printing -----------------------------------------------------------------
+
+bool QtUiPort::printSettings(output::PrintSetup& setup, output::PrintRequest& request)
+{
+    PrintDialog dlg(setup, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    request = dlg.request();
+    return true;
+}
 
 } // namespace kantorel

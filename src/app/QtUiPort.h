@@ -68,6 +68,9 @@ public:
     void importMidiDialog(midiimport::ImportDialogHost& host) override;
     bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override;
     // ---- end of MIDI import and the MIDI keyboard ----------------------------
+    // ---- Printing -------------------------------------------------------------
+    bool printSettings(output::PrintSetup& setup, output::PrintRequest& request) override;
+    // ---- end of printing --------------------------------------------------------
 };
 
 } // namespace kantorel

@@ -28,6 +28,8 @@ struct Command {
 void addDocumentCommands(QList<Command>& commands);
 // The drawing commands: render, display-list.
 void addRenderCommands(QList<Command>& commands);
+// The picture commands: export (PDF, SVG, PNG, JPEG, BMP, GIF, EMF).
+void addExportCommands(QList<Command>& commands);
 // The font commands: font-chart.
 void addFontCommands(QList<Command>& commands);
 // The MIDI commands: export-midi, import-midi, transpose, play.

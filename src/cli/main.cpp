@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     QList<Command> commands;
     addDocumentCommands(commands);
     addRenderCommands(commands);
+    addExportCommands(commands);
     addFontCommands(commands);
     addMidiCommands(commands);
     addStaffCommands(commands);

@@ -1,9 +1,9 @@
 #include "notation/Pictures.h"
 
+#include "notation/MetafilePictures.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -47,34 +47,6 @@ bool isSvg(const QString& file)
     return suffix == u"svg" || suffix == u"svgz";
 }
 
-// A metafile cannot be read here: a frame with a cross and the file's name
-// stands in for it, so that the page shows where the picture belongs.
-void drawPlaceholder(QPainter& painter, const QRectF& target, const QString& file)
-{
-    painter.save();
-    QPen pen(QColor(128, 128, 128), 0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(target);
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.drawLine(target.topLeft(), target.bottomRight());
-    painter.drawLine(target.topRight(), target.bottomLeft());
-    const QString name = QFileInfo(file).fileName();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(1, int(std::min(target.height() / 4, 12.0))));
-    QFontMetricsF fm(font);
-    const double width = fm.horizontalAdvance(name);
-    if (width > 0 && width > target.width() - 4)
-        font.setPixelSize(std::max(1, int(font.pixelSize() * (target.width() - 4) / width)));
-    painter.setFont(font);
-    painter.setPen(QColor(64, 64, 64));
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::white);
-    painter.drawText(target, Qt::AlignCenter, name);
-    painter.restore();
-}
-
 } // namespace
 
 std::optional<PictureRef> parsePictureText(const QString& text)
@@ -113,9 +85,17 @@ bool drawPictureFile(QPainter& painter, const QRectF& target, const QString& fil
     if (file.isEmpty() || !info.isFile() || !target.isValid())
         return false;
     if (isMetafilePicture(file)) {
-        drawPlaceholder(painter, target, file);
+        const QByteArray svgText = metafileToSvg(file);
+        if (svgText.isEmpty())
+            return false;
+        QSvgRenderer svg(svgText);
+        if (!svg.isValid())
+            return false;
+        svg.render(&painter, target);
         return true;
     }
+    if (info.size() > kLargestPictureBytes)
+        return false;
     if (isSvg(file)) {
         QSvgRenderer svg(file);
         if (!svg.isValid())
@@ -125,6 +105,11 @@ bool drawPictureFile(QPainter& painter, const QRectF& target, const QString& fil
     }
     QImageReader reader(file);
     reader.setAutoTransform(true);
+    // The size is read from the header before any pixel is decoded: a picture
+    // beyond the bound is left out rather than decoded into memory.
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kLargestPicturePixels)
+        return false;
     const QImage image = reader.read();
     if (image.isNull())
         return false;

@@ -3,9 +3,9 @@
 // Picture records: ">img" with a kind digit and a file name. Kind 3 names a file
 // in the program folder's "wmf" folder, kind 2 one in its "pic" folder, any other
 // digit a full path. Pictures are drawn scaled into their record's box; PNG,
-// JPEG, BMP and GIF through Qt's image readers, SVG as vectors. Windows
-// metafiles (".wmf", ".emf") have no reader here: they draw a framed
-// placeholder with the file name.
+// JPEG, BMP and GIF through Qt's image readers, SVG as vectors, Windows
+// metafiles (".wmf", ".emf") through their SVG conversion. A file that cannot
+// be read, or is beyond the bounds below, draws nothing.
 
 #include <QImage>
 #include <QRectF>
@@ -30,7 +30,12 @@ std::optional<PictureRef> parsePictureText(const QString& text);
 // Backslashes of names written on Windows read as folder separators.
 QString resolvePicturePath(const PictureRef& ref, const QString& wmfFolder, const QString& picFolder);
 
-// Whether a file is drawn as the metafile placeholder.
+// The largest picture file read (a larger one is no picture of a page) and
+// the most pixels a bitmap picture may have: 64 million, 256 MB decoded.
+inline constexpr qint64 kLargestPictureBytes = 256ll * 1024 * 1024;
+inline constexpr qint64 kLargestPicturePixels = 64ll * 1000 * 1000;
+
+// Whether a file is a Windows metafile (".wmf", ".emf").
 bool isMetafilePicture(const QString& file);
 
 // Draws a picture file scaled into a box of the painter. False (and nothing

@@ -343,7 +343,7 @@ bool DocumentSession::saveAs()
         }
         const Status st = m_exportPicture(type, name);
         if (!st)
-            showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_SaveFailed"), st.message);
+            showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_ExportFailed"), st.message);
         return bool(st);
     }
     if (!writeWorkingCopyTo(name))

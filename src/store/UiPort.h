@@ -25,6 +25,10 @@ namespace playback {
 class InstrumentSettings;
 struct MidiInputChoice;
 }
+namespace output {
+struct PrintSetup;
+struct PrintRequest;
+}
 
 // Every question and message the program's flows put to the user. The editor
 // answers with Qt dialogs; tests answer from a script. Texts arrive already
@@ -185,6 +189,16 @@ public:
         return false;
     }
     // ---- end of MIDI import and the MIDI keyboard ----------------------------
+    // ---- Printing -------------------------------------------------------------
+    // The print settings dialog; true with the request filled in when the user
+    // asked to print, false when the dialog was closed.
+    virtual bool printSettings(output::PrintSetup& setup, output::PrintRequest& request)
+    {
+        Q_UNUSED(setup);
+        Q_UNUSED(request);
+        return false;
+    }
+    // ---- end of printing --------------------------------------------------------
 };
 
 } // namespace kantorel

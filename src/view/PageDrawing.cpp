@@ -192,6 +192,9 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
             runningBar += bars;
         }
 
+        // A record left out of a selection's picture still counts its bars.
+        if (!o.onlyRecords.isEmpty() && !o.onlyRecords.contains(r.bh))
+            continue;
         if (!r.draw.isEmpty()) {
             prim.DrawStrItems(r.draw);
             ++result.replayed;

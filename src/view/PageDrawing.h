@@ -3,6 +3,8 @@
 #include "store/Database.h"
 #include "view/BarCount.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace kantorel {
@@ -31,6 +33,8 @@ struct PageDrawOptions {
     // result's status says why and nothing is drawn. With this set it is drawn
     // cut to the largest size instead and the result says so.
     bool cutOversizedPage = false;
+    // When not empty, only these records are drawn (the picture of a selection).
+    QSet<qint64> onlyRecords;
 
     // The page size from the document's header row and the margins from its
     // settings (derived from the page size when unset).

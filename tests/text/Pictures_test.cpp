@@ -4,11 +4,16 @@
 #include "TextFixture.h"
 
 #include "notation/Pictures.h"
+#include "output/EnhMeta.h"
+#include "output/WmfWriter.h"
+#include "TestSupport.h"
 #include "view/DrawingSurface.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,7 +48,6 @@ struct PictureFolders {
         // Qt reads GIF but cannot write it: a 1 × 1 red GIF by its bytes.
         write(pic + QStringLiteral("/red.gif"),
               QByteArray::fromHex("47494638396101000100800000ff00000000002c00000000010001000002024401003b"));
-        write(wmf + QStringLiteral("/logo.wmf"), "\xd7\xcd\xc6\x9a not read here");
         write(dir.path() + QStringLiteral("/outside.png"), "x");
     }
     static void write(const QString& path, const QByteArray& bytes)
@@ -155,15 +159,92 @@ TEST(Pictures, DrawnScaledIntoTheBox)
     }
 }
 
-TEST(Pictures, MetafilesShowAFramedPlaceholder)
+// An enhanced metafile made with libEMF and a Windows metafile: each is drawn
+// scaled into its box (its red and green halves land where they belong).
+TEST(Pictures, MetafilesAreDrawnIntoTheirBoxes)
 {
     PictureFolders f;
+    const QString emf = f.wmf + QStringLiteral("/halves.emf");
+    {
+        output::EnhMeta meta;
+        ASSERT_TRUE(meta.OpenMeta(emf, 0, 0, 100, 60));
+        meta.device().fillRect(QRectF(0, 0, 50, 60), Qt::red);
+        meta.device().fillRect(QRectF(50, 0, 50, 60), Qt::green);
+        ASSERT_TRUE(meta.CloseMeta());
+    }
+    kantorel::test::WmfWriter wmf(QSize(1000, 600));
+    wmf.filledRect(QRect(0, 0, 500, 600), Qt::red);
+    wmf.filledRect(QRect(500, 0, 500, 600), Qt::green);
+    PictureFolders::write(f.wmf + QStringLiteral("/halves.wmf"), wmf.bytes());
+    // libwmf's own converter takes the metafile too.
+    if (!QStandardPaths::findExecutable(QStringLiteral("wmf2svg")).isEmpty())
+        EXPECT_EQ(QProcess::execute(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), f.wmf + QStringLiteral("/halves.svg"),
+                                                                f.wmf + QStringLiteral("/halves.wmf")}),
+                  0);
+
+    // Both on one page: the metafile in the box at the top, the Windows
+    // metafile in a box below it (pixels 20 … 120 by 100 … 160).
     Canvas canvas;
-    const TextDrawing d = drawTextRecord(pictureRecord(u">img3logo.wmf"_qs), LyricAnchors(), DocumentSettings(), f.wmf,
-                                         f.pic, &canvas.p);
-    ASSERT_EQ(d.items.size(), 1u);
-    EXPECT_LT(canvas.at(20, 50).lightness(), 200); // the frame's left edge
-    EXPECT_EQ(canvas.at(10, 50), QColor(Qt::white));
+    Record below = pictureRecord(QStringLiteral(">img3halves.wmf"));
+    below.y = 1500;
+    below.h = 2400;
+    for (const Record& r : {pictureRecord(QStringLiteral(">img3halves.emf")), below}) {
+        const TextDrawing d = drawTextRecord(r, LyricAnchors(), DocumentSettings(), f.wmf, f.pic, &canvas.p);
+        ASSERT_EQ(d.items.size(), 1u) << r.datap.toStdString();
+    }
+    for (int y : {50, 130}) {
+        const QColor left = canvas.at(40, y), right = canvas.at(100, y);
+        EXPECT_GT(left.red(), 200) << y;
+        EXPECT_LT(left.green(), 60) << y;
+        EXPECT_GT(right.green(), 100) << y;
+        EXPECT_LT(right.red(), 60) << y;
+        EXPECT_EQ(canvas.at(10, y), QColor(Qt::white)) << y; // nothing outside the boxes
+        EXPECT_EQ(canvas.at(130, y), QColor(Qt::white)) << y;
+    }
+    EXPECT_EQ(canvas.at(70, 90), QColor(Qt::white)); // between them
+}
+
+// Damaged or oversized picture files draw nothing and end nothing: the bounds
+// are read before anything is decoded.
+TEST(Pictures, DamagedAndOversizedFilesDrawNothing)
+{
+    PictureFolders f;
+    // A truncated enhanced metafile: the first half of a good one.
+    const QString good = f.pic + QStringLiteral("/good.emf");
+    {
+        output::EnhMeta meta;
+        ASSERT_TRUE(meta.OpenMeta(good, 0, 0, 100, 60));
+        meta.device().fillRect(QRectF(0, 0, 100, 60), Qt::red);
+        ASSERT_TRUE(meta.CloseMeta());
+    }
+    const QByteArray whole = kantorel::test::readAll(good);
+    PictureFolders::write(f.pic + QStringLiteral("/cut.emf"), whole.left(whole.size() / 2));
+    // A 2 GB file of nothing (sparse: it takes no room on the disk).
+    for (const char* name : {"huge.png", "huge.emf"}) {
+        QFile huge(f.pic + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(2ll * 1024 * 1024 * 1024));
+    }
+    // A GIF that says it is 30,000 x 30,000 pixels.
+    QByteArray gif = QByteArray::fromHex("474946383961");
+    auto le16 = [&gif](int v) { gif.append(char(v & 0xff)).append(char(v >> 8)); };
+    le16(30000);
+    le16(30000);
+    gif.append(QByteArray::fromHex("800000ff00000000002c00000000"));
+    le16(30000);
+    le16(30000);
+    gif.append(QByteArray::fromHex("0002024401003b"));
+    PictureFolders::write(f.pic + QStringLiteral("/vast.gif"), gif);
+    PictureFolders::write(f.pic + QStringLiteral("/noise.wmf"), QByteArray(4096, '\x5a'));
+
+    for (const char* name : {"cut.emf", "huge.png", "huge.emf", "vast.gif", "noise.wmf"}) {
+        Canvas canvas;
+        drawTextRecord(pictureRecord(QStringLiteral(">img2") + QLatin1String(name)), LyricAnchors(),
+                       DocumentSettings(), f.wmf, f.pic, &canvas.p);
+        EXPECT_TRUE(canvas.blank()) << name;
+    }
+    EXPECT_TRUE(renderPictureFile(f.pic + QStringLiteral("/vast.gif"), QSize(10, 10)).isNull());
+    EXPECT_FALSE(renderPictureFile(good, QSize(10, 10)).isNull());
 }
 
 TEST(Pictures, WhatCannotBeDrawnDrawsNothing)

@@ -105,7 +105,11 @@ void MainWindow::canvasReleased(QPointF twips, Qt::MouseButton button, Qt::Keybo
     case Tool::Band: {
         const QRectF band = QRectF(m_pressed, twips).normalized();
         m_pageView->setBand({});
-        selectInBand(band, modifiers);
+        // A box dragged with Ctrl held goes to the clipboard as a picture.
+        if (modifiers & Qt::ControlModifier)
+            copyAreaPicture(band);
+        else
+            selectInBand(band, modifiers);
         setTool(Tool::Select);
         break;
     }

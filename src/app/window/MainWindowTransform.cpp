@@ -1,6 +1,7 @@
 // The main window's transposition, voice copy and automatic layout commands.
 // The rules live in the core commands; the window asks, calls and redraws.
 #include "app/MainWindow.h"
+#include "app/window/LineToolStrip.h"
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
