@@ -52,7 +52,8 @@ std::map<int, QStringList> syllablesByAnchor(const QStringList& verses)
 
 class LineWalk {
 public:
-    LineWalk(Part& part, int keyIndex, Score& score) : m_part(part), m_key(keyIndex), m_score(score)
+    LineWalk(Part& part, int keyIndex, int barUnits, Score& score)
+        : m_part(part), m_key(keyIndex), m_barUnits(std::max(1, barUnits)), m_score(score)
     {
         int step = 0;
         int alter = 0;
@@ -72,15 +73,17 @@ public:
         }
         if (line.closing)
             token(*line.closing, {}, {});
-        // A line shorter than the record's longest waits in silence.
-        const int missing = recordColumns - line.roundedEnd();
-        if (missing >= 10) {
+        // A line shorter than the record's longest waits in silence, a bar's rest at a time.
+        int missing = (recordColumns - line.roundedEnd()) / 10;
+        while (missing > 0) {
+            closeMeasure();
             Note rest;
             rest.rest = true;
-            rest.hidden = true;
-            rest.units = missing / 10;
-            rest.duration = missing * DivisionsPerUnit / 10;
+            rest.measureRest = true;
+            rest.units = std::min(missing, m_barUnits);
+            rest.duration = rest.units * DivisionsPerUnit;
             m_measure.notes.push_back(rest);
+            missing -= rest.units;
         }
         closeMeasure();
     }
@@ -398,6 +401,7 @@ private:
     Part& m_part;
     int m_key = 0;
     int m_keyOffset = 0;
+    int m_barUnits = 32;
     Score& m_score;
     Measure m_measure;
     std::vector<SlurMark> m_slurs;
@@ -429,7 +433,7 @@ Score scoreFromCode(const std::vector<SourceRecord>& records, const ScoreHeader&
     walks.reserve(size_t(voices));
     for (qsizetype v = 0; v < voices; ++v) {
         score.parts[size_t(v)].name = QStringLiteral("Voice %1").arg(v + 1);
-        walks.emplace_back(score.parts[size_t(v)], header.keyIndex, score);
+        walks.emplace_back(score.parts[size_t(v)], header.keyIndex, 32 * header.beats / header.beatType, score);
     }
     for (const SourceRecord& r : records) {
         int longest = 0;

@@ -30,7 +30,7 @@ Status addRecord(TableCursor& cursor, const Record& r)
     return cursor.update();
 }
 
-Status writeHeader(TableCursor& cursor, const Score& score)
+Status writeHeader(TableCursor& cursor, const Score& score, bool lyrics)
 {
     Status st = cursor.query(Query::HeaderAll);
     if (!st || cursor.eof())
@@ -44,6 +44,14 @@ Status writeHeader(TableCursor& cursor, const Score& score)
     cursor.setField(u"jiepai", 10 * (score.beats - 1) + unit);
     cursor.setField(u"speed", score.tempo);
     cursor.setField(u"copyright", QString(score.credits).replace(QStringLiteral("\n"), crlf));
+    if (lyrics) {
+        // The lyric records are laid one word under each note: lyrics follow their notes.
+        QStringList sign = cursor.text(u"sign").split(u'|');
+        if (!sign.isEmpty()) {
+            sign[0] = QStringLiteral("1");
+            cursor.setField(u"sign", sign.join(u'|'));
+        }
+    }
     return cursor.update();
 }
 
@@ -84,7 +92,7 @@ ImportResult layScore(TableCursor& cursor, const Score& score, const notation::T
 
     Database& db = cursor.database();
     const bool transaction = bool(db.begin());
-    if (Status st = writeHeader(cursor, score); !st)
+    if (Status st = writeHeader(cursor, score, parts.front().verses > 0); !st)
         result.status = st;
 
     double pageWidth = kDefaultPageWidth;
@@ -106,15 +114,16 @@ ImportResult layScore(TableCursor& cursor, const Score& score, const notation::T
     if (!score.title.isEmpty()) {
         Record title;
         title.t = int(Layer::Title);
-        title.x = float(left);
+        const double titleWidth = measurer.widthIn(options.lyricFont, 20, true, false, score.title);
+        title.x = float(std::max(left, (pageWidth - titleWidth) / 2));
         title.y = 900;
-        title.w = float(right);
+        title.w = float(std::min(right, title.x + titleWidth + 100));
         title.h = 1500;
         title.fn = options.lyricFont;
         title.fs = 20;
         title.fb = true;
         title.bak = QStringLiteral("JJ0,BT,title");
-        title.exp = QStringLiteral("1,1,");
+        title.exp = QStringLiteral("0,1,");
         title.datap = score.title;
         addRecord(cursor, title);
     }
