@@ -102,6 +102,18 @@ public:
             w.writeStartElement(QStringLiteral("score-part"));
             w.writeAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(p + 1));
             w.writeTextElement(QStringLiteral("part-name"), s.parts[p].name);
+            // Voice k plays on MIDI channel k, as in playback (channel 10, the drums, passed over).
+            const QString instrument = QStringLiteral("P%1-I1").arg(p + 1);
+            w.writeStartElement(QStringLiteral("score-instrument"));
+            w.writeAttribute(QStringLiteral("id"), instrument);
+            w.writeTextElement(QStringLiteral("instrument-name"), QStringLiteral("Piano"));
+            w.writeEndElement();
+            w.writeStartElement(QStringLiteral("midi-instrument"));
+            w.writeAttribute(QStringLiteral("id"), instrument);
+            const int channel = std::min<int>(16, int(p) + 1 + (p >= 9 ? 1 : 0));
+            w.writeTextElement(QStringLiteral("midi-channel"), QString::number(channel));
+            w.writeTextElement(QStringLiteral("midi-program"), QStringLiteral("1"));
+            w.writeEndElement();
             w.writeEndElement();
         }
         w.writeEndElement();
