@@ -45,10 +45,12 @@ Status writeHeader(TableCursor& cursor, const Score& score, bool lyrics)
     cursor.setField(u"speed", score.tempo);
     cursor.setField(u"copyright", QString(score.credits).replace(QStringLiteral("\n"), crlf));
     if (lyrics) {
-        // The lyric records are laid one word under each note: lyrics follow their notes.
+        // The lyric records are laid one word under each note: lyrics follow their
+        // notes, and notes make room for long words.
         QStringList sign = cursor.text(u"sign").split(u'|');
-        if (!sign.isEmpty()) {
+        if (sign.size() > 4) {
             sign[0] = QStringLiteral("1");
+            sign[4] = QStringLiteral("1");
             cursor.setField(u"sign", sign.join(u'|'));
         }
     }

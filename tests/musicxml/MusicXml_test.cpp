@@ -386,3 +386,35 @@ TEST(MusicXmlSafety, HugeFileRefusedBeforeReading)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("larger than 64 MB"))) << r.error.toStdString();
 }
+
+// A two-part song with lyrics, saved as compressed MusicXML by MuseScore 3 from
+// the hand-written two-part-song-source.musicxml beside it.
+TEST(MusicXmlImport, StaffEditorSongComesInWithLyricsUnderTheNotes)
+{
+    const ReadResult read = readMusicXmlFile(QStringLiteral(KANTOREL_SOURCE_DIR "/tests/musicxml/data/two-part-song.mxl"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.score.title, QStringLiteral("Morning Song"));
+    EXPECT_EQ(read.score.keyIndex, 10); // G
+    ASSERT_EQ(read.score.parts.size(), 2u);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.krm"));
+    ASSERT_TRUE(createBlankDocument(path));
+    TableCursor c;
+    ASSERT_TRUE(c.bind(path));
+    const notation::test::FixedMeasurer measurer;
+    ImportOptions options;
+    options.barsPerLine = 4;
+    const ImportResult r = layScore(c, read.score, measurer, options);
+    ASSERT_TRUE(r.status);
+    EXPECT_TRUE(r.unsupported.isEmpty()) << r.unsupported.join(u';').toStdString();
+    ASSERT_TRUE(c.query(Query::MemNotes));
+    // The tied G over the bar line is held with dashes; the bass sits an octave and more down.
+    EXPECT_EQ(c.text(u"datap"), QStringLiteral("1z2z35:/4;z321/::*6*7/1:::/\r\n*1:(5:/(4:(5:/(6:(4:/(1:::/"));
+    ASSERT_TRUE(c.query(Query::MemAll));
+    QString lyric;
+    for (; !c.eof(); c.moveNext())
+        if (c.integer(u"t") == 2)
+            lyric = c.text(u"datap");
+    // One word per note-set character: the dashes of held notes take "/".
+    EXPECT_EQ(lyric, QStringLiteral("Morn- ing comes slow / o- ver the hill / / and the day / / /"));
+}
