@@ -61,12 +61,10 @@ public:
         m_keyOffset = keyOffsetForDiao(keyIndex);
     }
 
-    void walk(const QString& text, const QStringList& verses, int recordColumns)
+    void walk(const NotationLine& line, const QStringList& verses, int recordColumns)
     {
-        const NotationLine line = groupLine(text);
         const QList<PitchResult> pitches = linePitches(line, m_keyOffset);
         const std::map<int, QStringList> syllables = syllablesByAnchor(verses);
-        m_lost += 0;
         for (size_t i = 0; i < line.tokens.size(); ++i) {
             const auto it = syllables.find(int(i));
             token(line.tokens[i], pitches.value(qsizetype(i)), it == syllables.end() ? QStringList() : it->second);
@@ -409,7 +407,6 @@ private:
     int m_pendingEnding = 0;
     int m_ending = 0;
     bool m_endingStops = false;
-    int m_lost = 0;
 };
 
 } // namespace
@@ -437,10 +434,10 @@ Score scoreFromCode(const std::vector<SourceRecord>& records, const ScoreHeader&
     }
     for (const SourceRecord& r : records) {
         int longest = 0;
-        std::vector<QString> lines(static_cast<size_t>(voices));
+        std::vector<NotationLine> lines(static_cast<size_t>(voices));
         for (qsizetype v = 0; v < voices && v < r.lines.size(); ++v) {
-            lines[size_t(v)] = r.lines[v];
-            longest = std::max(longest, groupLine(r.lines[v]).roundedEnd());
+            lines[size_t(v)] = groupLine(r.lines[v]);
+            longest = std::max(longest, lines[size_t(v)].roundedEnd());
         }
         for (qsizetype v = 0; v < voices; ++v) {
             const QStringList verses = size_t(v) < r.verses.size() ? r.verses[size_t(v)] : QStringList();

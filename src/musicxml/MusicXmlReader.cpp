@@ -24,7 +24,33 @@ int stepIndex(const QString& s)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& xml) : r(xml) {}
+    explicit Reader(const QByteArray& xml)
+    {
+        // Decoding UTF-8 in one pass before reading is much quicker than the reader's
+        // own decoding; a file in another encoding is left to the reader.
+        if (declaresUtf8(xml)) {
+            m_text = QString::fromUtf8(xml);
+            r.addData(m_text);
+        } else {
+            r.addData(xml);
+        }
+        // MusicXML uses no namespaces.
+        r.setNamespaceProcessing(false);
+    }
+
+    static bool declaresUtf8(const QByteArray& xml)
+    {
+        if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF"))
+            return false;
+        const QByteArray head = xml.left(200).toLower();
+        if (!head.startsWith("<?xml") && !head.startsWith("\xEF\xBB\xBF<?xml"))
+            return true;
+        const qsizetype end = head.indexOf("?>");
+        const qsizetype at = head.indexOf("encoding");
+        if (at < 0 || (end >= 0 && at > end))
+            return true;
+        return head.mid(at, 20).contains("utf-8");
+    }
 
     ReadResult read()
     {
@@ -531,6 +557,7 @@ private:
         n.lyrics[number - 1] = words;
     }
 
+    QString m_text;
     QXmlStreamReader r;
     Score m_score;
     QStringList m_partIds, m_partNames, m_unsupported;

@@ -4,11 +4,126 @@
 
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
 namespace kantorel::musicxml {
 
 namespace {
+
+// A small XML writer for the one shape written here: elements, attributes and
+// escaped text in UTF-8, one note a line, indented by depth. QXmlStreamWriter
+// writes a character at a time through a device and is several times slower.
+class XmlOut {
+public:
+    explicit XmlOut(QByteArray& out) : m_out(out) {}
+
+    void raw(const char* text) { m_out += text; }
+    void start(const char* name)
+    {
+        closeTag();
+        newline();
+        m_out += '<';
+        m_out += name;
+        m_names.push_back(name);
+        m_open = true;
+    }
+    void empty(const char* name)
+    {
+        start(name);
+        m_names.pop_back();
+        m_empty = true;
+    }
+    void attr(const char* name, const QString& value)
+    {
+        m_out += ' ';
+        m_out += name;
+        m_out += "=\"";
+        escape(value, true);
+        m_out += '"';
+    }
+    void text(const char* name, const QString& value)
+    {
+        start(name);
+        m_out += '>';
+        m_open = false;
+        escape(value, false);
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+        m_names.pop_back();
+    }
+    void chars(const QString& value)
+    {
+        if (m_open) {
+            m_out += '>';
+            m_open = false;
+        }
+        escape(value, false);
+        m_inline = true;
+    }
+    void end()
+    {
+        const char* name = m_names.back();
+        m_names.pop_back();
+        if (m_open && !m_empty) {
+            m_out += "/>";
+            m_open = false;
+            return;
+        }
+        closeTag();
+        if (!m_inline && m_names.size() < 3)
+            newline();
+        m_inline = false;
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+    }
+
+private:
+    void closeTag()
+    {
+        if (m_open)
+            m_out += m_empty ? "/>" : ">";
+        m_open = false;
+        m_empty = false;
+    }
+    // A line for everything down to the notes; a note's own elements stay on its
+    // line, which halves the text a reader has to go through.
+    void newline()
+    {
+        if (m_names.size() > 3)
+            return;
+        m_out += '\n';
+        m_out.append(qsizetype(m_names.size()), ' ');
+    }
+    void escape(const QString& value, bool attribute)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        for (const char c : utf8) {
+            switch (c) {
+            case '&': m_out += "&amp;"; break;
+            case '<': m_out += "&lt;"; break;
+            case '>': m_out += "&gt;"; break;
+            case '"':
+                if (attribute)
+                    m_out += "&quot;";
+                else
+                    m_out += c;
+                break;
+            default:
+                // Control characters other than tab and line breaks cannot stand in XML.
+                if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    break;
+                m_out += c;
+            }
+        }
+    }
+
+    QByteArray& m_out;
+    std::vector<const char*> m_names;
+    bool m_open = false;
+    bool m_empty = false;
+    bool m_inline = false;
+};
 
 const char* const StepNames[] = {"C", "D", "E", "F", "G", "A", "B"};
 
@@ -23,27 +138,27 @@ QString barStyleName(BarStyle s)
     }
 }
 
-void writeBarline(QXmlStreamWriter& w, const Barline& b, bool left)
+void writeBarline(XmlOut& w, const Barline& b, bool left)
 {
     if (!b.present())
         return;
-    w.writeStartElement(QStringLiteral("barline"));
-    w.writeAttribute(QStringLiteral("location"), left ? QStringLiteral("left") : QStringLiteral("right"));
+    w.start("barline");
+    w.attr("location", left ? QStringLiteral("left") : QStringLiteral("right"));
     BarStyle style = b.style;
     if (b.repeat && style == BarStyle::Regular)
         style = left ? BarStyle::HeavyLight : BarStyle::LightHeavy;
-    w.writeTextElement(QStringLiteral("bar-style"), barStyleName(style));
+    w.text("bar-style", barStyleName(style));
     if (b.ending) {
-        w.writeEmptyElement(QStringLiteral("ending"));
-        w.writeAttribute(QStringLiteral("number"), QString::number(b.ending));
-        w.writeAttribute(QStringLiteral("type"),
+        w.empty("ending");
+        w.attr("number", QString::number(b.ending));
+        w.attr("type",
                          left ? QStringLiteral("start") : b.endingStop ? QStringLiteral("stop") : QStringLiteral("discontinue"));
     }
     if (b.repeat) {
-        w.writeEmptyElement(QStringLiteral("repeat"));
-        w.writeAttribute(QStringLiteral("direction"), left ? QStringLiteral("forward") : QStringLiteral("backward"));
+        w.empty("repeat");
+        w.attr("direction", left ? QStringLiteral("forward") : QStringLiteral("backward"));
     }
-    w.writeEndElement();
+    w.end();
 }
 
 // Pieces of a length no single note has: the longest written lengths first.
@@ -64,67 +179,67 @@ std::vector<int> splitUnits(int units)
 
 class Writer {
 public:
-    explicit Writer(QByteArray* out) : w(out) { w.setAutoFormatting(true); w.setAutoFormattingIndent(1); }
+    explicit Writer(QByteArray& out) : w(out) {}
 
     void score(const Score& s)
     {
-        w.writeStartDocument();
-        w.writeDTD(QStringLiteral("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
-                                  "\"http://www.musicxml.org/dtds/partwise.dtd\">"));
-        w.writeStartElement(QStringLiteral("score-partwise"));
-        w.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+        w.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+              "\"http://www.musicxml.org/dtds/partwise.dtd\">");
+        w.start("score-partwise");
+        w.attr("version", QStringLiteral("4.0"));
         if (!s.title.isEmpty()) {
-            w.writeStartElement(QStringLiteral("work"));
-            w.writeTextElement(QStringLiteral("work-title"), s.title);
-            w.writeEndElement();
+            w.start("work");
+            w.text("work-title", s.title);
+            w.end();
         }
-        w.writeStartElement(QStringLiteral("identification"));
+        w.start("identification");
         const QStringList credits = s.credits.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
         for (const QString& c : credits) {
-            w.writeStartElement(QStringLiteral("creator"));
-            w.writeAttribute(QStringLiteral("type"), c.startsWith(u'词') || c.contains(QStringLiteral("yric"))
+            w.start("creator");
+            w.attr("type", c.startsWith(u'词') || c.contains(QStringLiteral("yric"))
                                                          ? QStringLiteral("lyricist")
                                                          : QStringLiteral("composer"));
-            w.writeCharacters(c);
-            w.writeEndElement();
+            w.chars(c);
+            w.end();
         }
-        w.writeStartElement(QStringLiteral("encoding"));
-        w.writeTextElement(QStringLiteral("software"), QStringLiteral("Kantorel"));
-        w.writeEndElement();
-        w.writeEndElement();
+        w.start("encoding");
+        w.text("software", QStringLiteral("Kantorel"));
+        w.end();
+        w.end();
         credit(s.title, QStringLiteral("title"), 1);
         credit(s.subtitle, QStringLiteral("subtitle"), 1);
         for (const QString& c : credits)
             credit(c, QStringLiteral("composer"), 1);
 
-        w.writeStartElement(QStringLiteral("part-list"));
+        w.start("part-list");
         for (size_t p = 0; p < s.parts.size(); ++p) {
-            w.writeStartElement(QStringLiteral("score-part"));
-            w.writeAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(p + 1));
-            w.writeTextElement(QStringLiteral("part-name"), s.parts[p].name);
+            w.start("score-part");
+            w.attr("id", QStringLiteral("P%1").arg(p + 1));
+            w.text("part-name", s.parts[p].name);
             // Voice k plays on MIDI channel k, as in playback (channel 10, the drums, passed over).
             const QString instrument = QStringLiteral("P%1-I1").arg(p + 1);
-            w.writeStartElement(QStringLiteral("score-instrument"));
-            w.writeAttribute(QStringLiteral("id"), instrument);
-            w.writeTextElement(QStringLiteral("instrument-name"), QStringLiteral("Piano"));
-            w.writeEndElement();
-            w.writeStartElement(QStringLiteral("midi-instrument"));
-            w.writeAttribute(QStringLiteral("id"), instrument);
+            w.start("score-instrument");
+            w.attr("id", instrument);
+            w.text("instrument-name", QStringLiteral("Piano"));
+            w.end();
+            w.start("midi-instrument");
+            w.attr("id", instrument);
             const int channel = std::min<int>(16, int(p) + 1 + (p >= 9 ? 1 : 0));
-            w.writeTextElement(QStringLiteral("midi-channel"), QString::number(channel));
-            w.writeTextElement(QStringLiteral("midi-program"), QStringLiteral("1"));
-            w.writeEndElement();
-            w.writeEndElement();
+            w.text("midi-channel", QString::number(channel));
+            w.text("midi-program", QStringLiteral("1"));
+            w.end();
+            w.end();
         }
-        w.writeEndElement();
+        w.end();
 
         size_t measures = 0;
         for (const Part& part : s.parts)
             measures = std::max(measures, part.measures.size());
         for (size_t p = 0; p < s.parts.size(); ++p)
             writePart(s, s.parts[p], int(p), measures);
-        w.writeEndElement();
-        w.writeEndDocument();
+        w.end();
+        w.raw("\n");
     }
 
 private:
@@ -132,17 +247,17 @@ private:
     {
         if (text.isEmpty())
             return;
-        w.writeStartElement(QStringLiteral("credit"));
-        w.writeAttribute(QStringLiteral("page"), QString::number(page));
-        w.writeTextElement(QStringLiteral("credit-type"), type);
-        w.writeTextElement(QStringLiteral("credit-words"), text);
-        w.writeEndElement();
+        w.start("credit");
+        w.attr("page", QString::number(page));
+        w.text("credit-type", type);
+        w.text("credit-words", text);
+        w.end();
     }
 
     void writePart(const Score& s, const Part& part, int index, size_t measures)
     {
-        w.writeStartElement(QStringLiteral("part"));
-        w.writeAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(index + 1));
+        w.start("part");
+        w.attr("id", QStringLiteral("P%1").arg(index + 1));
         int low = 0;
         int count = 0;
         for (const Measure& m : part.measures)
@@ -155,8 +270,8 @@ private:
         int beats = s.beats;
         int beatType = s.beatType;
         for (size_t m = 0; m < measures; ++m) {
-            w.writeStartElement(QStringLiteral("measure"));
-            w.writeAttribute(QStringLiteral("number"), QString::number(m + 1));
+            w.start("measure");
+            w.attr("number", QString::number(m + 1));
             const Measure empty;
             const Measure& measure = m < part.measures.size() ? part.measures[m] : empty;
             if (measure.beats > 0) {
@@ -164,25 +279,25 @@ private:
                 beatType = measure.beatType;
             }
             if (m == 0 || measure.beats > 0) {
-                w.writeStartElement(QStringLiteral("attributes"));
+                w.start("attributes");
                 if (m == 0) {
-                    w.writeTextElement(QStringLiteral("divisions"), QString::number(Divisions));
-                    w.writeStartElement(QStringLiteral("key"));
-                    w.writeTextElement(QStringLiteral("fifths"), QString::number(keyFifths(s.keyIndex)));
-                    w.writeTextElement(QStringLiteral("mode"), QStringLiteral("major"));
-                    w.writeEndElement();
+                    w.text("divisions", QString::number(Divisions));
+                    w.start("key");
+                    w.text("fifths", QString::number(keyFifths(s.keyIndex)));
+                    w.text("mode", QStringLiteral("major"));
+                    w.end();
                 }
-                w.writeStartElement(QStringLiteral("time"));
-                w.writeTextElement(QStringLiteral("beats"), QString::number(beats));
-                w.writeTextElement(QStringLiteral("beat-type"), QString::number(beatType));
-                w.writeEndElement();
+                w.start("time");
+                w.text("beats", QString::number(beats));
+                w.text("beat-type", QString::number(beatType));
+                w.end();
                 if (m == 0) {
-                    w.writeStartElement(QStringLiteral("clef"));
-                    w.writeTextElement(QStringLiteral("sign"), bass ? QStringLiteral("F") : QStringLiteral("G"));
-                    w.writeTextElement(QStringLiteral("line"), bass ? QStringLiteral("4") : QStringLiteral("2"));
-                    w.writeEndElement();
+                    w.start("clef");
+                    w.text("sign", bass ? QStringLiteral("F") : QStringLiteral("G"));
+                    w.text("line", bass ? QStringLiteral("4") : QStringLiteral("2"));
+                    w.end();
                 }
-                w.writeEndElement();
+                w.end();
                 if (m == 0 && index == 0)
                     tempo(s.tempo);
             }
@@ -197,24 +312,24 @@ private:
             for (const Note& n : measure.notes)
                 note(n, n.duration);
             writeBarline(w, measure.right, false);
-            w.writeEndElement();
+            w.end();
         }
-        w.writeEndElement();
+        w.end();
     }
 
     void tempo(int bpm)
     {
-        w.writeStartElement(QStringLiteral("direction"));
-        w.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
-        w.writeStartElement(QStringLiteral("direction-type"));
-        w.writeStartElement(QStringLiteral("metronome"));
-        w.writeTextElement(QStringLiteral("beat-unit"), QStringLiteral("quarter"));
-        w.writeTextElement(QStringLiteral("per-minute"), QString::number(bpm));
-        w.writeEndElement();
-        w.writeEndElement();
-        w.writeEmptyElement(QStringLiteral("sound"));
-        w.writeAttribute(QStringLiteral("tempo"), QString::number(bpm));
-        w.writeEndElement();
+        w.start("direction");
+        w.attr("placement", QStringLiteral("above"));
+        w.start("direction-type");
+        w.start("metronome");
+        w.text("beat-unit", QStringLiteral("quarter"));
+        w.text("per-minute", QString::number(bpm));
+        w.end();
+        w.end();
+        w.empty("sound");
+        w.attr("tempo", QString::number(bpm));
+        w.end();
     }
 
     // A note whose length no single note has is written as tied pieces.
@@ -240,105 +355,105 @@ private:
     {
         const size_t chordNotes = n.rest ? 1 : std::max<size_t>(1, n.pitches.size());
         for (size_t c = 0; c < chordNotes; ++c) {
-            w.writeStartElement(QStringLiteral("note"));
+            w.start("note");
             if (n.hidden)
-                w.writeAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
+                w.attr("print-object", QStringLiteral("no"));
             if (n.grace) {
-                w.writeEmptyElement(QStringLiteral("grace"));
+                w.empty("grace");
                 if (n.graceAfter)
-                    w.writeAttribute(QStringLiteral("steal-time-previous"), QStringLiteral("10"));
+                    w.attr("steal-time-previous", QStringLiteral("10"));
             }
             if (c > 0)
-                w.writeEmptyElement(QStringLiteral("chord"));
+                w.empty("chord");
             if (n.rest) {
-                w.writeEmptyElement(QStringLiteral("rest"));
+                w.empty("rest");
                 if (n.measureRest)
-                    w.writeAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+                    w.attr("measure", QStringLiteral("yes"));
             } else {
                 const SpelledPitch& p = n.pitches[c];
-                w.writeStartElement(QStringLiteral("pitch"));
-                w.writeTextElement(QStringLiteral("step"), QLatin1String(StepNames[p.step]));
+                w.start("pitch");
+                w.text("step", QLatin1String(StepNames[p.step]));
                 if (p.alter)
-                    w.writeTextElement(QStringLiteral("alter"), QString::number(p.alter));
-                w.writeTextElement(QStringLiteral("octave"), QString::number(p.octave));
-                w.writeEndElement();
+                    w.text("alter", QString::number(p.alter));
+                w.text("octave", QString::number(p.octave));
+                w.end();
             }
             if (!n.grace)
-                w.writeTextElement(QStringLiteral("duration"), QString::number(duration));
+                w.text("duration", QString::number(duration));
             const bool tieStop = !n.rest && (n.tieStop || !first);
             const bool tieStart = !n.rest && (n.tieStart || !last);
             if (tieStop) {
-                w.writeEmptyElement(QStringLiteral("tie"));
-                w.writeAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+                w.empty("tie");
+                w.attr("type", QStringLiteral("stop"));
             }
             if (tieStart) {
-                w.writeEmptyElement(QStringLiteral("tie"));
-                w.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
+                w.empty("tie");
+                w.attr("type", QStringLiteral("start"));
             }
             QString type;
             int dots = 0;
             if (!n.measureRest && noteType(units, type, dots)) {
-                w.writeTextElement(QStringLiteral("type"), type);
+                w.text("type", type);
                 for (int d = 0; d < dots; ++d)
-                    w.writeEmptyElement(QStringLiteral("dot"));
+                    w.empty("dot");
             }
             if (n.inTuplet) {
-                w.writeStartElement(QStringLiteral("time-modification"));
-                w.writeTextElement(QStringLiteral("actual-notes"), QString::number(n.tuplet.actual));
-                w.writeTextElement(QStringLiteral("normal-notes"), QString::number(n.tuplet.normal));
-                w.writeEndElement();
+                w.start("time-modification");
+                w.text("actual-notes", QString::number(n.tuplet.actual));
+                w.text("normal-notes", QString::number(n.tuplet.normal));
+                w.end();
             }
             const bool tupletStart = n.inTuplet && n.tuplet.start && first;
             const bool tupletStop = n.inTuplet && n.tuplet.stop && last;
             const bool slurs = c == 0 && ((first && !n.slurStarts.isEmpty()) || (last && !n.slurStops.isEmpty()));
             if (tieStop || tieStart || (c == 0 && (tupletStart || tupletStop)) || slurs) {
-                w.writeStartElement(QStringLiteral("notations"));
+                w.start("notations");
                 if (tieStop) {
-                    w.writeEmptyElement(QStringLiteral("tied"));
-                    w.writeAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+                    w.empty("tied");
+                    w.attr("type", QStringLiteral("stop"));
                 }
                 if (tieStart) {
-                    w.writeEmptyElement(QStringLiteral("tied"));
-                    w.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
+                    w.empty("tied");
+                    w.attr("type", QStringLiteral("start"));
                 }
                 if (c == 0 && last)
                     for (int s : n.slurStops) {
-                        w.writeEmptyElement(QStringLiteral("slur"));
-                        w.writeAttribute(QStringLiteral("type"), QStringLiteral("stop"));
-                        w.writeAttribute(QStringLiteral("number"), QString::number(s));
+                        w.empty("slur");
+                        w.attr("type", QStringLiteral("stop"));
+                        w.attr("number", QString::number(s));
                     }
                 if (c == 0 && first)
                     for (int s : n.slurStarts) {
-                        w.writeEmptyElement(QStringLiteral("slur"));
-                        w.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
-                        w.writeAttribute(QStringLiteral("number"), QString::number(s));
+                        w.empty("slur");
+                        w.attr("type", QStringLiteral("start"));
+                        w.attr("number", QString::number(s));
                     }
                 if (c == 0 && tupletStart) {
-                    w.writeEmptyElement(QStringLiteral("tuplet"));
-                    w.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
+                    w.empty("tuplet");
+                    w.attr("type", QStringLiteral("start"));
                 }
                 if (c == 0 && tupletStop) {
-                    w.writeEmptyElement(QStringLiteral("tuplet"));
-                    w.writeAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+                    w.empty("tuplet");
+                    w.attr("type", QStringLiteral("stop"));
                 }
-                w.writeEndElement();
+                w.end();
             }
             if (c == 0 && first) {
                 for (qsizetype v = 0; v < n.lyrics.size(); ++v) {
                     if (n.lyrics[v].isEmpty())
                         continue;
-                    w.writeStartElement(QStringLiteral("lyric"));
-                    w.writeAttribute(QStringLiteral("number"), QString::number(v + 1));
-                    w.writeTextElement(QStringLiteral("syllabic"), QStringLiteral("single"));
-                    w.writeTextElement(QStringLiteral("text"), n.lyrics[v]);
-                    w.writeEndElement();
+                    w.start("lyric");
+                    w.attr("number", QString::number(v + 1));
+                    w.text("syllabic", QStringLiteral("single"));
+                    w.text("text", n.lyrics[v]);
+                    w.end();
                 }
             }
-            w.writeEndElement();
+            w.end();
         }
     }
 
-    QXmlStreamWriter w;
+    XmlOut w;
 };
 
 } // namespace
@@ -346,7 +461,8 @@ private:
 QByteArray writeMusicXml(const Score& score)
 {
     QByteArray out;
-    Writer(&out).score(score);
+    out.reserve(1 << 20);
+    Writer(out).score(score);
     return out;
 }
 
