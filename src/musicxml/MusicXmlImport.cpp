@@ -21,7 +21,8 @@ constexpr double TwipsPerPixel = 15;
 
 Status addRecord(TableCursor& cursor, const Record& r)
 {
-    Status st = cursor.query(Query::MemTop1);
+    // Not MemTop1: its row may be a record with a long text, read again for every record.
+    Status st = cursor.query(Query::MemForAppend);
     if (st)
         st = cursor.addNew();
     if (!st)

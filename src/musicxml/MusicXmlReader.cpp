@@ -24,32 +24,10 @@ int stepIndex(const QString& s)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& xml)
+    explicit Reader(const QByteArray& xml) : r(xml)
     {
-        // Decoding UTF-8 in one pass before reading is much quicker than the reader's
-        // own decoding; a file in another encoding is left to the reader.
-        if (declaresUtf8(xml)) {
-            m_text = QString::fromUtf8(xml);
-            r.addData(m_text);
-        } else {
-            r.addData(xml);
-        }
         // MusicXML uses no namespaces.
         r.setNamespaceProcessing(false);
-    }
-
-    static bool declaresUtf8(const QByteArray& xml)
-    {
-        if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF"))
-            return false;
-        const QByteArray head = xml.left(200).toLower();
-        if (!head.startsWith("<?xml") && !head.startsWith("\xEF\xBB\xBF<?xml"))
-            return true;
-        const qsizetype end = head.indexOf("?>");
-        const qsizetype at = head.indexOf("encoding");
-        if (at < 0 || (end >= 0 && at > end))
-            return true;
-        return head.mid(at, 20).contains("utf-8");
     }
 
     ReadResult read()
@@ -105,6 +83,21 @@ private:
     }
 
     QString text() { return r.readElementText(QXmlStreamReader::SkipChildElements).trimmed(); }
+
+    // The whole number an element holds, read without building a string: most of
+    // a score's elements are numbers.
+    int number(bool* ok = nullptr)
+    {
+        int value = 0;
+        bool good = false;
+        if (r.readNext() == QXmlStreamReader::Characters)
+            value = r.text().trimmed().toInt(&good);
+        if (r.tokenType() != QXmlStreamReader::EndElement)
+            r.skipCurrentElement();
+        if (ok)
+            *ok = good;
+        return value;
+    }
 
     void scorePartwise()
     {
@@ -270,7 +263,7 @@ private:
         while (r.readNextStartElement()) {
             const auto n = r.name();
             if (n == u"divisions") {
-                const int d = text().toInt();
+                const int d = number();
                 if (d > 0)
                     m_divisions = d;
             } else if (n == u"key") {
@@ -278,7 +271,7 @@ private:
                 bool has = false;
                 while (r.readNextStartElement()) {
                     if (r.name() == u"fifths") {
-                        fifths = text().toInt(&has);
+                        fifths = number(&has);
                     } else {
                         r.skipCurrentElement();
                     }
@@ -294,9 +287,9 @@ private:
                 int type = 0;
                 while (r.readNextStartElement()) {
                     if (r.name() == u"beats")
-                        beats = text().toInt();
+                        beats = number();
                     else if (r.name() == u"beat-type")
-                        type = text().toInt();
+                        type = number();
                     else
                         r.skipCurrentElement();
                 }
@@ -312,7 +305,7 @@ private:
                     unsupported(QStringLiteral("time signatures other than 1 … 12 over 2, 4, 8, 16"));
                 }
             } else if (n == u"staves") {
-                if (text().toInt() > 1)
+                if (number() > 1)
                     unsupported(QStringLiteral("parts on more than one staff (the first staff's first voice is read)"));
             } else if (n == u"transpose") {
                 unsupported(QStringLiteral("transposing instruments (read as written)"));
@@ -388,7 +381,7 @@ private:
                     else if (r.name() == u"alter")
                         alter = qRound(text().toDouble());
                     else if (r.name() == u"octave")
-                        octave = text().toInt();
+                        octave = number();
                     else
                         r.skipCurrentElement();
                 }
@@ -408,7 +401,7 @@ private:
                 n.measureRest = r.attributes().value(QStringLiteral("measure")) == u"yes";
                 r.skipCurrentElement();
             } else if (e == u"duration") {
-                duration = text().toInt();
+                duration = number();
             } else if (e == u"tie") {
                 if (r.attributes().value(QStringLiteral("type")) == u"start")
                     n.tieStart = true;
@@ -418,7 +411,7 @@ private:
             } else if (e == u"voice") {
                 voice = text();
             } else if (e == u"staff") {
-                staff = text().toInt();
+                staff = number();
             } else if (e == u"type") {
                 type = text();
             } else if (e == u"dot") {
@@ -427,9 +420,9 @@ private:
             } else if (e == u"time-modification") {
                 while (r.readNextStartElement()) {
                     if (r.name() == u"actual-notes")
-                        n.tuplet.actual = text().toInt();
+                        n.tuplet.actual = number();
                     else if (r.name() == u"normal-notes")
-                        n.tuplet.normal = text().toInt();
+                        n.tuplet.normal = number();
                     else
                         r.skipCurrentElement();
                 }
@@ -557,7 +550,6 @@ private:
         n.lyrics[number - 1] = words;
     }
 
-    QString m_text;
     QXmlStreamReader r;
     Score m_score;
     QStringList m_partIds, m_partNames, m_unsupported;
