@@ -214,13 +214,41 @@ private:
                 direction();
             else if (n == u"sound")
                 sound();
-            else if (n == u"backup" || n == u"forward") {
+            else if (n == u"forward")
+                forward(m);
+            else if (n == u"backup") {
                 r.skipCurrentElement();
             } else {
                 r.skipCurrentElement();
             }
         }
         return m;
+    }
+
+    // Time the read voice passes over without a note: an invisible rest.
+    void forward(Measure& m)
+    {
+        int duration = 0;
+        QString voice;
+        int staff = 1;
+        while (r.readNextStartElement()) {
+            if (r.name() == u"duration")
+                duration = number();
+            else if (r.name() == u"voice")
+                voice = text();
+            else if (r.name() == u"staff")
+                staff = number();
+            else
+                r.skipCurrentElement();
+        }
+        if (staff != 1 || (!voice.isEmpty() && !m_voice.isEmpty() && voice != m_voice) || duration <= 0)
+            return;
+        Note n;
+        n.rest = true;
+        n.hidden = true;
+        n.duration = int(qint64(duration) * Divisions / m_divisions);
+        n.units = int(std::clamp<qint64>(qint64(duration) * 8 / m_divisions, 1, 32 * 4096));
+        m.notes.push_back(n);
     }
 
     void sound()
@@ -353,6 +381,7 @@ private:
     void note(Measure& m)
     {
         Note n;
+        n.hidden = r.attributes().value(QStringLiteral("print-object")) == u"no";
         bool chord = false;
         QString type;
         int dots = 0;

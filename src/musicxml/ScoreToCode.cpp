@@ -71,6 +71,13 @@ public:
             }
             for (size_t k = 0; k < m.notes.size(); ++k)
                 note(m.notes[k], k + 1 == m.notes.size() || allGrace(m.notes, k + 1));
+            if (allGrace(m.notes, 0)) {
+                // A measure where the read voice has nothing: a rest as long as the bar.
+                Note rest;
+                rest.rest = true;
+                rest.units = std::max(1, 32 * m_beats / m_beatType);
+                note(rest, true);
+            }
             if (!m_graces.isEmpty()) {
                 // Grace notes at the end of a measure follow the note before them.
                 m_bar.code += u'#' + m_graces + u'$';
@@ -315,7 +322,9 @@ private:
         }
 
         QString code;
-        if (n.rest) {
+        if (n.rest && n.hidden) {
+            code = marks + commands::beamLetter(head) + u'l';
+        } else if (n.rest) {
             code = marks + m_speller.PitchToCode(-1, head);
         } else if (n.pitches.size() > 1) {
             code = u'q' + pitchCode(n.pitches[0], head, marks);

@@ -104,6 +104,7 @@ TEST(MusicXmlRoundTrip, CodeComesBackUnchanged)
         {u"eighths, sixteenths, octaves", u"z1z2x3x4x5x6*5*6*7/8z1z7(5c1c2x3z4;x5\""},
         {u"accidentals held in their bar", u"<1|12>3/<1123\""},
         {u"rests", u"10z0z12/0:::\""},
+        {u"invisible placeholders", u"1l2zlz3/5:::\""},
         {u"tie over a bar line", u"123zZ4/zV4z5z6z7z1z2z3\""},
         {u"held note over a bar line as dashes", u"123:/:567\""},
         {u"slurs", u"Z1X2V34/Z5V67:\""},
@@ -292,12 +293,14 @@ TEST(MusicXmlImport, WhatCodeCannotSayIsSummarised)
 <note><pitch><step>D</step><octave>4</octave></pitch><duration>12</duration><voice>1</voice><type>half</type><dot/></note>
 <backup><duration>16</duration></backup>
 <note><pitch><step>E</step><octave>3</octave></pitch><duration>16</duration><voice>2</voice><type>whole</type></note>
-</measure></part></score-partwise>)";
+</measure><measure number="2"><note><rest/><duration>16</duration><voice>2</voice></note></measure></part></score-partwise>)";
     const ReadResult read = readMusicXml(xml);
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     QStringList unsupported = read.score.unsupported;
     const CodePart part = partToCode(read.score, read.score.parts[0], {}, unsupported);
     EXPECT_EQ(part.bars[0].code, QStringLiteral("12::/"));
+    // A measure where the read voice has nothing is a bar's rest.
+    EXPECT_EQ(part.bars[1].code, QStringLiteral("0:::/"));
     const QString line = unsupportedSummary(unsupported);
     EXPECT_FALSE(line.contains(u'\n'));
     for (const char* what : {"articulations", "fermatas", "a second voice in a part"})
