@@ -16,9 +16,9 @@ namespace {
 
 constexpr std::array<int, 7> StepSemitones{0, 2, 4, 5, 7, 9, 11};
 
-int stepIndex(const QString& s)
+int stepIndex(QStringView s)
 {
-    static const QString Steps = QStringLiteral("CDEFGAB");
+    static constexpr QStringView Steps = u"CDEFGAB";
     return s.size() == 1 ? int(Steps.indexOf(s.at(0).toUpper())) : -1;
 }
 
@@ -83,6 +83,19 @@ private:
     }
 
     QString text() { return r.readElementText(QXmlStreamReader::SkipChildElements).trimmed(); }
+
+    // The text of a short element, seen without copying; valid until the next read.
+    template <typename F>
+    auto view(F use)
+    {
+        QStringView v;
+        if (r.readNext() == QXmlStreamReader::Characters)
+            v = r.text().trimmed();
+        auto result = use(v);
+        if (r.tokenType() != QXmlStreamReader::EndElement)
+            r.skipCurrentElement();
+        return result;
+    }
 
     // The whole number an element holds, read without building a string: most of
     // a score's elements are numbers.
@@ -383,7 +396,8 @@ private:
         Note n;
         n.hidden = r.attributes().value(QStringLiteral("print-object")) == u"no";
         bool chord = false;
-        QString type;
+        int typeLength = 0;
+        bool hasType = false;
         int dots = 0;
         int duration = 0;
         QString voice;
@@ -406,7 +420,7 @@ private:
                 int octave = 4;
                 while (r.readNextStartElement()) {
                     if (r.name() == u"step")
-                        step = stepIndex(text());
+                        step = view([](QStringView v) { return stepIndex(v); });
                     else if (r.name() == u"alter")
                         alter = qRound(text().toDouble());
                     else if (r.name() == u"octave")
@@ -438,11 +452,16 @@ private:
                     n.tieStop = true;
                 r.skipCurrentElement();
             } else if (e == u"voice") {
-                voice = text();
+                view([&](QStringView v) {
+                    if (v != voice)
+                        voice = v.toString();
+                    return 0;
+                });
             } else if (e == u"staff") {
                 staff = number();
             } else if (e == u"type") {
-                type = text();
+                typeLength = view([](QStringView v) { return typeUnits(v.toString(), 0); });
+                hasType = true;
             } else if (e == u"dot") {
                 ++dots;
                 r.skipCurrentElement();
@@ -494,7 +513,9 @@ private:
                 }
             return;
         }
-        n.units = typeUnits(type, dots);
+        n.units = typeLength;
+        for (int d = 0, add = typeLength; d < dots && d < 3; ++d)
+            n.units += (add /= 2);
         n.duration = qint64(duration) * Divisions / m_divisions;
         if (n.units == 0 && !n.grace) {
             // No written type: the length from the duration (thirty-seconds), the tuplet undone.
@@ -506,7 +527,7 @@ private:
                 unsupported(QStringLiteral("notes shorter than a thirty-second"));
         }
         if (n.grace && n.units == 0)
-            n.units = type.isEmpty() ? 4 : 0;
+            n.units = hasType ? 0 : 4;
         if (n.units == 0 && n.grace) {
             unsupported(QStringLiteral("grace notes shorter than a thirty-second"));
             n.units = 1;
