@@ -15,6 +15,7 @@ namespace kantorel::musicxml {
 namespace {
 
 constexpr std::array<int, 7> StepSemitones{0, 2, 4, 5, 7, 9, 11};
+constexpr qint64 MaxNoteUnits = 32 * 16;
 
 int stepIndex(QStringView s)
 {
@@ -204,9 +205,12 @@ private:
         m_voice.clear();
         m_first = m_score.parts.empty();
         while (r.readNextStartElement()) {
-            if (r.name() == u"measure")
+            if (r.name() == u"measure" && p.measures.size() >= size_t(MaxMeasures)) {
+                unsupported(QStringLiteral("measures after the %1th").arg(MaxMeasures));
+                r.skipCurrentElement();
+            } else if (r.name() == u"measure") {
                 p.measures.push_back(measure());
-            else
+            } else
                 r.skipCurrentElement();
         }
         m_score.parts.push_back(std::move(p));
@@ -260,7 +264,7 @@ private:
         n.rest = true;
         n.hidden = true;
         n.duration = int(qint64(duration) * Divisions / m_divisions);
-        n.units = int(std::clamp<qint64>(qint64(duration) * 8 / m_divisions, 1, 32 * 4096));
+        n.units = int(std::clamp<qint64>(qint64(duration) * 8 / m_divisions, 1, MaxNoteUnits));
         m.notes.push_back(n);
     }
 
@@ -522,7 +526,10 @@ private:
             qint64 u = qint64(duration) * 8 / m_divisions;
             if (n.inTuplet)
                 u = u * n.tuplet.actual / n.tuplet.normal;
-            n.units = int(std::clamp<qint64>(u, 0, 32 * 4096));
+            // Longer than sixteen whole notes is no note: held to that.
+            if (u > MaxNoteUnits)
+                unsupported(QStringLiteral("notes longer than sixteen whole notes (shortened)"));
+            n.units = int(std::clamp<qint64>(u, 0, MaxNoteUnits));
             if (n.units == 0 && duration > 0)
                 unsupported(QStringLiteral("notes shorter than a thirty-second"));
         }

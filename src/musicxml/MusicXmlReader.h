@@ -18,6 +18,9 @@ inline constexpr qint64 MaxXmlBytes = 64LL * 1024 * 1024;
 // MusicXML packs at 10 to 30 times; a zip entry unpacking to more than 200 times
 // its packed size is taken for a zip bomb.
 inline constexpr qint64 MaxZipRatio = 200;
+// As a MIDI track, a part is cut off after 3000 measures: the longest real
+// movements run to 1,500, and every record holds at least one measure.
+inline constexpr int MaxMeasures = 3000;
 
 struct ReadResult {
     bool ok = false;

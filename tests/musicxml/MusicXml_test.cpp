@@ -421,3 +421,22 @@ TEST(MusicXmlImport, StaffEditorSongComesInWithLyricsUnderTheNotes)
     // One word per note-set character: the dashes of held notes take "/".
     EXPECT_EQ(lyric, QStringLiteral("Morn- ing comes slow / o- ver the hill / / and the day / / /"));
 }
+
+// A small file must not turn into an endless text: measures past the 3000th and
+// notes longer than sixteen whole notes are held, and said so.
+TEST(MusicXmlSafety, AbsurdCountsAndLengthsAreHeld)
+{
+    QByteArray xml = R"(<?xml version="1.0"?><score-partwise><part-list><score-part id="P1"/></part-list><part id="P1">)"
+                     R"(<measure><attributes><divisions>1</divisions></attributes>)"
+                     R"(<note><pitch><step>C</step><octave>4</octave></pitch><duration>2000000000</duration></note></measure>)";
+    for (int i = 0; i < MaxMeasures + 5; ++i)
+        xml += "<measure><note><rest/><duration>4</duration><type>whole</type></note></measure>";
+    xml += "</part></score-partwise>";
+    const ReadResult read = readMusicXml(xml);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.score.parts[0].measures.size(), size_t(MaxMeasures));
+    EXPECT_EQ(read.score.parts[0].measures[0].notes[0].units, 32 * 16);
+    const QString summary = unsupportedSummary(read.score.unsupported);
+    EXPECT_TRUE(summary.contains(QStringLiteral("measures after the 3000th"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("sixteen whole notes"))) << summary.toStdString();
+}
