@@ -52,13 +52,9 @@ std::map<int, QStringList> syllablesByAnchor(const QStringList& verses)
 
 class LineWalk {
 public:
-    LineWalk(Part& part, int keyIndex, int barUnits, Score& score)
-        : m_part(part), m_key(keyIndex), m_barUnits(std::max(1, barUnits)), m_score(score)
+    LineWalk(Part& part, int keyIndex, int barUnits)
+        : m_part(part), m_key(keyIndex), m_keyOffset(keyOffsetForDiao(keyIndex)), m_barUnits(std::max(1, barUnits))
     {
-        int step = 0;
-        int alter = 0;
-        keyTonic(keyIndex, step, alter);
-        m_keyOffset = keyOffsetForDiao(keyIndex);
     }
 
     void walk(const NotationLine& line, const QStringList& verses, int recordColumns)
@@ -400,7 +396,6 @@ private:
     int m_key = 0;
     int m_keyOffset = 0;
     int m_barUnits = 32;
-    Score& m_score;
     Measure m_measure;
     std::vector<SlurMark> m_slurs;
     bool m_tupletStarts = false;
@@ -430,7 +425,7 @@ Score scoreFromCode(const std::vector<SourceRecord>& records, const ScoreHeader&
     walks.reserve(size_t(voices));
     for (qsizetype v = 0; v < voices; ++v) {
         score.parts[size_t(v)].name = QStringLiteral("Voice %1").arg(v + 1);
-        walks.emplace_back(score.parts[size_t(v)], header.keyIndex, 32 * header.beats / header.beatType, score);
+        walks.emplace_back(score.parts[size_t(v)], header.keyIndex, 32 * header.beats / header.beatType);
     }
     for (const SourceRecord& r : records) {
         int longest = 0;

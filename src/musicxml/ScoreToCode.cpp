@@ -70,13 +70,13 @@ public:
                 m_beatType = m.beatType;
             }
             for (size_t k = 0; k < m.notes.size(); ++k)
-                note(m.notes[k], k + 1 == m.notes.size() || allGrace(m.notes, k + 1));
+                note(m.notes[k]);
             if (allGrace(m.notes, 0)) {
                 // A measure where the read voice has nothing: a rest as long as the bar.
                 Note rest;
                 rest.rest = true;
                 rest.units = std::max(1, 32 * m_beats / m_beatType);
-                note(rest, true);
+                note(rest);
             }
             if (!m_graces.isEmpty()) {
                 // Grace notes at the end of a measure follow the note before them.
@@ -270,9 +270,8 @@ private:
         }
     }
 
-    void note(const Note& n, bool lastInMeasure)
+    void note(const Note& n)
     {
-        Q_UNUSED(lastInMeasure);
         if (n.grace) {
             if (!n.rest && !n.pitches.empty())
                 m_graces += pitchCode(n.pitches.front(), std::clamp(headLength(n.units), 1, 4), {});
