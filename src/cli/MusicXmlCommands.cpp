@@ -57,7 +57,8 @@ Outcome cmdExportMusicXml(const QStringList& a)
     const musicxml::ExportResult r = musicxml::exportMusicXml(cursor, args[1], keys);
     cursor.unbind();
     if (!r.ok)
-        return Outcome::fail(QStringLiteral("cannot write %1").arg(r.error));
+        return Outcome::fail(r.parts == 0 ? QStringLiteral("%1: %2").arg(args[0], r.error)
+                                          : QStringLiteral("cannot write %1").arg(r.error));
     return Outcome::ok(QStringLiteral("wrote %1: %2 part(s), %3 measure(s), %4 note(s)\n")
                            .arg(args[1])
                            .arg(r.parts)

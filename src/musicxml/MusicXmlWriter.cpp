@@ -471,6 +471,11 @@ ExportResult exportMusicXml(TableCursor& cursor, const QString& path, const QLis
     ExportResult r;
     const Score score = scoreFromCode(readSourceRecords(cursor, keys), readScoreHeader(cursor));
     r.parts = int(score.parts.size());
+    if (score.parts.empty()) {
+        // A score without parts is no MusicXML a staff editor opens; the file is not written.
+        r.error = QStringLiteral("the document holds no note record to export");
+        return r;
+    }
     for (const Part& p : score.parts) {
         r.measures = std::max(r.measures, int(p.measures.size()));
         for (const Measure& m : p.measures)

@@ -58,6 +58,9 @@ TEST(MusicXmlCommands, BadInputGetsOneLineAndWritesNothing)
     f.write(R"(<?xml version="1.0"?><!DOCTYPE s [<!ENTITY e SYSTEM "file:///etc/passwd">]><score-partwise>&e;</score-partwise>)");
     f.close();
     const QString out = dir.filePath(QStringLiteral("out.krm"));
+    const QString empty = dir.filePath(QStringLiteral("empty.krm"));
+    ASSERT_EQ(cli({QStringLiteral("new"), empty}).code, 0);
+    const QString emptyXml = dir.filePath(QStringLiteral("empty.musicxml"));
     const struct {
         QStringList args;
         const char* says;
@@ -66,6 +69,7 @@ TEST(MusicXmlCommands, BadInputGetsOneLineAndWritesNothing)
         {{QStringLiteral("import-musicxml"), dir.filePath(QStringLiteral("none.mxl")), out}, "none.mxl"},
         {{QStringLiteral("import-musicxml"), bad, out, QStringLiteral("--transpose"), QStringLiteral("x")}, "--transpose"},
         {{QStringLiteral("export-musicxml"), bad, dir.filePath(QStringLiteral("x.musicxml"))}, "bad.musicxml"},
+        {{QStringLiteral("export-musicxml"), empty, emptyXml}, "no note record"},
     };
     for (const auto& c : cases) {
         const CliRun r = cli(c.args);
@@ -73,5 +77,6 @@ TEST(MusicXmlCommands, BadInputGetsOneLineAndWritesNothing)
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
         EXPECT_EQ(r.err.trimmed().count(u'\n'), 0) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
+        EXPECT_FALSE(QFile::exists(emptyXml));
     }
 }
