@@ -36,6 +36,8 @@ void addFontCommands(QList<Command>& commands);
 void addMidiCommands(QList<Command>& commands);
 // The staff commands: set-line-style.
 void addStaffCommands(QList<Command>& commands);
+// The MusicXML commands: export-musicxml, import-musicxml.
+void addMusicXmlCommands(QList<Command>& commands);
 
 // Value of "--name value" in args, or empty; removes both from args.
 QString takeOption(QStringList& args, const QString& name);

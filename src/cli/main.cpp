@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     addFontCommands(commands);
     addMidiCommands(commands);
     addStaffCommands(commands);
+    addMusicXmlCommands(commands);
 
     // Commands that draw nothing run without the GUI platform and its fonts.
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

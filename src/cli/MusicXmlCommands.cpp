@@ -1,0 +1,157 @@
+#include "cli/CliCommand.h"
+
+#include "musicxml/MusicXmlImport.h"
+#include "musicxml/MusicXmlReader.h"
+#include "musicxml/MusicXmlWriter.h"
+#include "notation/FontList.h"
+#include "notation/TextMeasurer.h"
+#include "store/BlankDocument.h"
+#include "store/DocumentFile.h"
+#include "store/TableCursor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace kantorel::cli {
+
+namespace {
+
+bool numberList(const QString& text, QList<qint64>& out)
+{
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 v = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+        out << v;
+    }
+    return !out.isEmpty();
+}
+
+Outcome cmdExportMusicXml(const QStringList& a)
+{
+    QStringList args = a;
+    const QString selection = takeOption(args, QStringLiteral("--selection"));
+    if (args.size() != 2)
+        return Outcome::fail(QStringLiteral("expects a document and a MusicXML file"));
+    QList<qint64> keys;
+    if (!selection.isEmpty() && !numberList(selection, keys))
+        return Outcome::fail(QStringLiteral("--selection expects record numbers separated by commas"));
+    // The document is read from a private copy, so that nothing here can change it.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
+    Status st = checkDocumentFile(args[0]);
+    if (!st)
+        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], st.message));
+    const QString copy = dir.filePath(QStringLiteral("work.krm"));
+    if (!QFile::copy(args[0], copy))
+        return Outcome::fail(QStringLiteral("%1: cannot make a working copy").arg(args[0]));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    TableCursor cursor;
+    if (!(st = cursor.bind(copy)))
+        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], st.message));
+    const musicxml::ExportResult r = musicxml::exportMusicXml(cursor, args[1], keys);
+    cursor.unbind();
+    if (!r.ok)
+        return Outcome::fail(r.parts == 0 ? QStringLiteral("%1: %2").arg(args[0], r.error)
+                                          : QStringLiteral("cannot write %1").arg(r.error));
+    return Outcome::ok(QStringLiteral("wrote %1: %2 part(s), %3 measure(s), %4 note(s)\n")
+                           .arg(args[1])
+                           .arg(r.parts)
+                           .arg(r.measures)
+                           .arg(r.notes));
+}
+
+Outcome cmdImportMusicXml(const QStringList& a)
+{
+    QStringList args = a;
+    const QString partOption = takeOption(args, QStringLiteral("--parts"));
+    const QString transpose = takeOption(args, QStringLiteral("--transpose"));
+    const QString bars = takeOption(args, QStringLiteral("--bars-per-line"));
+    const bool replace = takeFlag(args, QStringLiteral("--replace"));
+    if (args.size() != 2)
+        return Outcome::fail(QStringLiteral("expects a MusicXML file and a document"));
+    musicxml::ImportOptions options;
+    if (!transpose.isEmpty()) {
+        bool ok = false;
+        options.transposition = transpose.toInt(&ok);
+        if (!ok || options.transposition < -48 || options.transposition > 48)
+            return Outcome::fail(QStringLiteral("--transpose expects semitones from -48 to 48"));
+    }
+    if (!bars.isEmpty()) {
+        bool ok = false;
+        options.barsPerLine = bars.toInt(&ok);
+        if (!ok || options.barsPerLine < 1 || options.barsPerLine > 64)
+            return Outcome::fail(QStringLiteral("--bars-per-line expects a number from 1 to 64"));
+    }
+    if (QFileInfo::exists(args[1]) && !replace)
+        return Outcome::fail(QStringLiteral("%1 exists already (use --replace)").arg(args[1]));
+
+    const musicxml::ReadResult read = musicxml::readMusicXmlFile(args[0]);
+    if (!read.ok)
+        return Outcome::fail(read.error.startsWith(args[0]) ? read.error : QStringLiteral("%1: %2").arg(args[0], read.error));
+    QList<qint64> chosen;
+    if (!partOption.isEmpty() && !numberList(partOption, chosen))
+        return Outcome::fail(QStringLiteral("--parts expects part numbers separated by commas"));
+    const int partCount = int(read.score.parts.size());
+    for (const qint64 n : chosen) {
+        if (n < 1 || n > partCount)
+            return Outcome::fail(QStringLiteral("part %1 does not exist (the score has %2)").arg(n).arg(partCount));
+        if (n > 20)
+            return Outcome::fail(QStringLiteral("only the first 20 parts can be imported"));
+        options.parts << int(n);
+    }
+    QString listing;
+    for (int i = 0; i < partCount; ++i) {
+        const bool on = chosen.isEmpty() ? i < 20 : chosen.contains(i + 1);
+        listing += QStringLiteral("%1 part %2 \"%3\": %4 measure(s)\n")
+                       .arg(on ? QStringLiteral("*") : QStringLiteral(" "))
+                       .arg(i + 1)
+                       .arg(read.score.parts[size_t(i)].name)
+                       .arg(read.score.parts[size_t(i)].measures.size());
+    }
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
+    const QString work = dir.filePath(QStringLiteral("import.krm"));
+    Status st = createBlankDocument(work);
+    TableCursor cursor;
+    if (st)
+        st = cursor.bind(work);
+    if (!st)
+        return Outcome::fail(st.message);
+    notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+    const auto measurer = notation::makeFontMeasurer(options.noteFont, false, false);
+    const musicxml::ImportResult laid = musicxml::layScore(cursor, read.score, *measurer, options);
+    cursor.unbind();
+    if (!laid.status)
+        listing += QStringLiteral("note: %1\n").arg(laid.status.message);
+    const QString summary = musicxml::unsupportedSummary(laid.unsupported);
+    if (!summary.isEmpty())
+        listing += summary + u'\n';
+    st = copyFileAtomically(work, args[1]);
+    if (!st)
+        return Outcome::fail(st.message);
+    return Outcome::ok(listing + QStringLiteral("wrote %1: %2 record(s), %3 lyric record(s) on %4 page(s)\n")
+                                     .arg(args[1])
+                                     .arg(laid.records)
+                                     .arg(laid.lyricRecords)
+                                     .arg(std::max(laid.pages, 1)));
+}
+
+} // namespace
+
+void addMusicXmlCommands(QList<Command>& commands)
+{
+    commands.append({"export-musicxml", "FILE.krm OUT.musicxml [--selection BH,BH...]", cmdExportMusicXml, false});
+    commands.append({"import-musicxml",
+                     "IN.musicxml|IN.mxl OUT.krm [--parts 1,3] [--transpose N] [--bars-per-line N] [--replace]",
+                     cmdImportMusicXml});
+}
+
+} // namespace kantorel::cli
