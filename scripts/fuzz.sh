@@ -32,7 +32,7 @@ fi
 target=$1
 seconds=$2
 shift 2
-targets | grep -qx -- "$target" || { echo "no harness named '$target' (scripts/fuzz.sh list)" >&2; exit 2; }
+[ -f "$fuzz/harness/$target.cpp" ] || { echo "no harness named '$target' (scripts/fuzz.sh list)" >&2; exit 2; }
 [[ $seconds =~ ^[0-9]+$ ]] || usage
 
 if [ ! -f "$build/build.ninja" ]; then

@@ -4,6 +4,7 @@
 #include "notation/FixedMeasurer.h"
 #include "notation/Primitives.h"
 #include "store/BlankDocument.h"
+#include "view/LoggingBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,13 +112,42 @@ void requireFiniteItems(const QString& list)
     }
 }
 
-void requireReplayIsIdentical(const QString& list)
+void prepare(Primitives& p, const DrawingSetup& setup)
 {
+    p.setRecordPlacement(setup.angle, setup.centre);
+    p.zoomX = p.zoomY = setup.zoom;
+    p.showBarNumbers = setup.barNumbers;
+}
+
+QStringList replayLog(const QString& list, const DrawingSetup& setup)
+{
+    test::LoggingBackend device;
     Primitives p;
-    p.showBarNumbers = true;
-    p.startRecording();
+    prepare(p, setup);
+    p.setBackend(&device);
     p.DrawStrItems(list);
-    require(p.takeRecording() == list, "replaying a recorded list records a different list");
+    return device.log;
+}
+
+void requireReplayDrawsTheSame(const QString& list, const QStringList& firstDrawing, const DrawingSetup& setup)
+{
+    require(replayLog(list, setup) == firstDrawing, "replaying a recorded list draws something else");
+}
+
+void requireFiniteDrawing(const QStringList& log)
+{
+    for (const QString& entry : log) {
+        // Texts, faces and file names are no numbers: a text run's numbers
+        // follow its face, a picture's precede its file name.
+        QString numbers = entry;
+        if (entry.startsWith(u"drawText"))
+            numbers = entry.mid(entry.lastIndexOf(QStringLiteral(" em=")));
+        else if (entry.startsWith(u"image"))
+            numbers = entry.section(u' ', 0, 3);
+        require(!numbers.contains(QStringLiteral("nan"), Qt::CaseInsensitive)
+                    && !numbers.contains(QStringLiteral("inf"), Qt::CaseInsensitive),
+                "the device was given a number that is not finite");
+    }
 }
 
 } // namespace kantorel::fuzz

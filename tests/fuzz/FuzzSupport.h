@@ -15,6 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <QPointF>
+
+namespace kantorel {
+class Primitives;
+}
 namespace kantorel::notation {
 class TextMeasurer;
 }
@@ -77,8 +82,24 @@ namespace kantorel::fuzz {
 // texts, faces and file names reads as a finite number.
 void requireFiniteItems(const QString& list);
 
-// Replaying a recorded list while recording again gives the same list: the
-// cache a record keeps draws exactly what its first drawing drew.
-void requireReplayIsIdentical(const QString& list);
+// How a record is drawn: its placement and the switches that replay reads.
+struct DrawingSetup {
+    int angle = 0;
+    QPointF centre;
+    double zoom = 1;
+    bool barNumbers = false;
+};
+void prepare(Primitives& p, const DrawingSetup& setup);
+
+// What a device was asked to draw while `list` was replayed with `setup`.
+QStringList replayLog(const QString& list, const DrawingSetup& setup);
+
+// Replaying the list recorded by a drawing asks the device for exactly what the
+// drawing did (`firstDrawing`, logged the same way): the cache a record keeps
+// draws what laying it out again would.
+void requireReplayDrawsTheSame(const QString& list, const QStringList& firstDrawing, const DrawingSetup& setup);
+
+// Every coordinate and size a device was given is a finite number.
+void requireFiniteDrawing(const QStringList& log);
 
 } // namespace kantorel::fuzz

@@ -16,6 +16,7 @@
 #include "staff/WuXianPuShow.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
+#include "view/LoggingBackend.h"
 
 using namespace kantorel;
 
@@ -70,9 +71,11 @@ KANTOREL_FUZZ_TARGET(notes)
         options.firstBarNumber = 1;
     options.showRowNumbers = in.flag(5);
 
+    const fuzz::DrawingSetup setup{note.angle, QPointF(300, 100), 1, in.flag(4)};
+    test::LoggingBackend device;
     Primitives p;
-    p.showBarNumbers = in.flag(4);
-    p.setRecordPlacement(note.angle, QPointF(300, 100));
+    fuzz::prepare(p, setup);
+    p.setBackend(&device);
     p.startRecording();
     const notation::NoteRenderResult r = notation::txttopic(p, note, settings, options);
     const QString list = p.takeRecording();
@@ -85,5 +88,6 @@ KANTOREL_FUZZ_TARGET(notes)
             fuzz::require(l.columnX[j] <= l.columnX[j + 1], "columns run backwards");
     }
     fuzz::requireFiniteItems(list);
-    fuzz::requireReplayIsIdentical(list);
+    fuzz::requireFiniteDrawing(device.log);
+    fuzz::requireReplayDrawsTheSame(list, device.log, setup);
 }

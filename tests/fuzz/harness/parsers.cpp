@@ -39,7 +39,9 @@ void propertyStrings(const fuzz::Input& in)
     const int lines = in.options & 7;
     const QList<LineLook> looks = readLineLooks(in.text, lines);
     fuzz::require(looks.size() == lines, "line looks for another count of lines");
-    fuzz::require(applyLineLooks(in.text, looks, looks) == in.text, "unchanged line looks change the property string");
+    // Only the fields are padded to nine.
+    fuzz::require(PropertyString(applyLineLooks(in.text, looks, looks)).write() == once,
+                  "unchanged line looks change the property string");
     for (const LineLook& look : looks)
         lineLookProblem(look);
 

@@ -7,6 +7,8 @@
 // bit 4 the metafile output switch (drawn through the same device here),
 // bit 5 bar numbers shown, bit 6 text drawn as curves, bit 7 the drawing
 // switch off.
+//
+// Whatever the list holds, the device is only ever given finite numbers.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -51,12 +53,7 @@ KANTOREL_FUZZ_TARGET(replay)
     p.DrawStrItems(in.text);
     painter.end();
 
-    // What a replay records is a list that replays to itself.
-    Primitives again;
-    again.showBarNumbers = in.flag(5);
-    again.startRecording();
-    again.DrawStrItems(in.text);
-    const QString recorded = again.takeRecording();
-    fuzz::requireFiniteItems(recorded);
-    fuzz::requireReplayIsIdentical(recorded);
+    // The same through a device that writes down what it is given.
+    fuzz::DrawingSetup setup{angles[in.options & 7], QPointF(20, 20), in.flag(3) ? 4.0 : 1.0, in.flag(5)};
+    fuzz::requireFiniteDrawing(fuzz::replayLog(in.text, setup));
 }

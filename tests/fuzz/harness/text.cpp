@@ -17,6 +17,7 @@
 #include "notation/TextRecord.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
+#include "view/LoggingBackend.h"
 
 #include <cmath>
 
@@ -70,7 +71,10 @@ KANTOREL_FUZZ_TARGET(text)
     // Pictures are looked up in folders of the workspace, which stay empty.
     const QString wmf = fuzz::Workspace::get().path(QStringLiteral("wmf"));
     const QString pic = fuzz::Workspace::get().path(QStringLiteral("pic"));
-    p.setRecordPlacement(text.angle, QPointF(300, 180));
+    const fuzz::DrawingSetup setup{text.angle, QPointF(300, 180)};
+    test::LoggingBackend device;
+    fuzz::prepare(p, setup);
+    p.setBackend(&device);
     p.startRecording();
     const notation::TextRecordResult r =
         notation::TxtToPic2(p, {text, settings, noteResult.anchors, wmf, pic, &fuzz::fixedMeasurer()});
@@ -78,7 +82,8 @@ KANTOREL_FUZZ_TARGET(text)
     for (const std::optional<double>& edge : {r.x, r.w, r.h})
         fuzz::require(!edge || !fuzz::isBad(*edge), "a text record's edge is not a number");
     fuzz::requireFiniteItems(list);
-    fuzz::requireReplayIsIdentical(list);
+    fuzz::requireFiniteDrawing(device.log);
+    fuzz::requireReplayDrawsTheSame(list, device.log, setup);
 
     for (double w : notation::lyricWordWidths({&text}, fuzz::fixedMeasurer()))
         fuzz::require(!fuzz::isBad(w) && w >= 0, "a lyric word's width is not a width");

@@ -1,6 +1,6 @@
 // The text score: read into a blank document, written out again, and that
-// text read into another blank document must write out the same text, so a
-// score survives any number of exchanges. Items written with the escape rule
+// text read into another blank document must give the same header and
+// records, so a score survives any number of exchanges. Items written with the escape rule
 // walk back to the same keys and values.
 //
 // Input: an option byte (bit 0 reads as a template onto page 2), then the
@@ -8,6 +8,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
+#include "store/Record.h"
 #include "store/TableCursor.h"
 #include "store/TextScore.h"
 
@@ -15,12 +16,41 @@ using namespace kantorel;
 
 namespace {
 
-QString exchange(const QString& text, bool templateMode, const QString& name)
+struct Exchanged {
+    QString text;                 // the document written out
+    QList<QStringList> records;   // its records as read, key and cache left out
+};
+
+QStringList fieldsOf(const Record& r)
+{
+    return {QString::number(r.t), QString::number(r.x), QString::number(r.y), QString::number(r.w),
+            QString::number(r.h), r.fn, QString::number(r.fs), QString::number(r.fc), QString::number(r.fb),
+            QString::number(r.fi), r.datap, QString::number(r.p), r.bak, r.exp, QString::number(r.note),
+            QString::number(r.angle)};
+}
+
+Exchanged exchange(const QString& text, bool templateMode, const QString& name)
 {
     TableCursor c;
     fuzz::require(bool(c.bind(fuzz::Workspace::get().freshDocument(name))), "the blank document does not open");
     TXTToDB(c, text, templateMode, 2);
-    return DBToTXT(c);
+    Exchanged out;
+    out.text = DBToTXT(c);
+    c.query(Query::MemOrderByY);
+    for (; !c.eof(); c.moveNext())
+        out.records << fieldsOf(readRecord(c));
+    return out;
+}
+
+// The nine header items at the start of a written score.
+QList<std::pair<QString, QString>> headerItems(const QString& text)
+{
+    QList<std::pair<QString, QString>> out;
+    forEachItem(text, [&](const QString& key, const QString& value) {
+        out.append({key, value});
+        return out.size() < 9;
+    });
+    return out;
 }
 
 } // namespace
@@ -48,7 +78,10 @@ KANTOREL_FUZZ_TARGET(textscore)
     });
     fuzz::require(items == again, "escaped items walk differently");
 
-    const QString once = exchange(in.text, in.flag(0), QStringLiteral("a.krm"));
-    const QString twice = exchange(once, false, QStringLiteral("b.krm"));
-    fuzz::require(once == twice, "a text score written out reads back differently");
+    // A record's Null columns are written empty and read back as their
+    // defaults, so the documents are compared as the program reads them.
+    const Exchanged once = exchange(in.text, in.flag(0), QStringLiteral("a.krm"));
+    const Exchanged twice = exchange(once.text, false, QStringLiteral("b.krm"));
+    fuzz::require(headerItems(once.text) == headerItems(twice.text), "a score's header reads back differently");
+    fuzz::require(once.records == twice.records, "a score's records read back differently");
 }
