@@ -48,8 +48,12 @@ crashes=$fuzz/crashes/$target
 mkdir -p "$work" "$crashes"
 # A property a harness checks ends the run like a crash; leaks count as faults.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$fuzz/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+# The harnesses write their documents into a temporary folder; in memory, the
+# store's syncs cost nothing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 cd "$build"
 exec nice -n 10 "$build/fuzz/fuzz_$target" "$work" "$fuzz/corpus/$target" \
   -dict="$fuzz/dict/$target.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
