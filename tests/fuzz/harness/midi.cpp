@@ -1,5 +1,6 @@
 // Standard MIDI Files read and converted into notation code with any import
-// settings, and the tracks laid out as note records of a blank document.
+// settings, and the tracks laid out as note records of a blank document,
+// which gains exactly the records the layout reports.
 //
 // Input: an option byte, a settings byte, then the file.
 // Options: bits 0-1 the beat unit (4, 2, 8, 16), bit 2 ignore chords, bit 3
@@ -52,5 +53,10 @@ KANTOREL_FUZZ_TARGET(midi)
     MidiLayoutOptions options;
     options.barsPerLine = settings.barsPerLine;
     const MidiLayoutResult laid = LoadMidiStr(c, r.tracks, fuzz::fixedMeasurer(), options);
-    fuzz::require(laid.records >= 0 && laid.pages >= 0, "a negative count of records or pages");
+    // The count reported is the count of note records the document gained.
+    c.query(Query::MemAll);
+    int rows = 0;
+    for (; !c.eof(); c.moveNext())
+        ++rows;
+    fuzz::require(rows == laid.records, "the records laid out are not the records reported");
 }
