@@ -9,13 +9,12 @@
 #include "store/ProgramFolder.h"
 
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
-
-#include <QPointF>
 
 namespace kantorel {
 class Primitives;
