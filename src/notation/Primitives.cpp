@@ -74,6 +74,13 @@ DrawBackend* Primitives::prepare(bool antialias)
     return b;
 }
 
+bool Primitives::onDevice(const QRectF& pixels) const
+{
+    const QRectF r = worldTransform().mapRect(pixels);
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width())
+           && std::isfinite(r.height());
+}
+
 void Primitives::startRecording()
 {
     m_buffer.reset();
@@ -100,7 +107,9 @@ void Primitives::line(double x1, double y1, double x2, double y2, int colour)
     const double w = drawWidth > 0 ? drawWidth : 1;
     const QPointF p1 = toPixels(x1, y1), p2 = toPixels(x2, y2);
     if (vertical) {
-        b->fillRect(QRectF(p1.x(), std::min(p1.y(), p2.y()), w, std::abs(p2.y() - p1.y())), rgbColour(colour));
+        const QRectF r(p1.x(), std::min(p1.y(), p2.y()), w, std::abs(p2.y() - p1.y()));
+        if (onDevice(r))
+            b->fillRect(r, rgbColour(colour));
         return;
     }
     // A band from the first point to the second, reaching the draw width upwards.
@@ -109,6 +118,8 @@ void Primitives::line(double x1, double y1, double x2, double y2, int colour)
     band.lineTo(p2 - QPointF(0, w));
     band.lineTo(p1 - QPointF(0, w));
     band.closeSubpath();
+    if (!onDevice(band.boundingRect()))
+        return;
     if (horizontal)
         b->fillRect(band.boundingRect(), rgbColour(colour));
     else
@@ -138,8 +149,9 @@ void Primitives::drawText(const QString& text, double x, double y, double hScale
     if (outline) {
         QPainterPath path = primitivetext::outline(run);
         path = QTransform::fromScale(hScale, vScale).map(path).translated(origin);
-        b->fillPath(path, rgbColour(colour));
-    } else {
+        if (onDevice(path.boundingRect()))
+            b->fillPath(path, rgbColour(colour));
+    } else if (onDevice(QRectF(origin, QSizeF(0, 0)))) {
         b->drawText(origin + QPointF(0.5, 0), run, rgbColour(colour));
     }
 }
@@ -150,8 +162,10 @@ void Primitives::filledEllipse(double x, double y, double widthPx, double height
         return;
     if (m_recording)
         m_buffer.append(u"FE", {number(x), number(y), number(widthPx), number(heightPx), number(colour)});
-    if (DrawBackend* b = prepare(true))
-        b->fillEllipse(QRectF(toPixels(x, y), QSizeF(widthPx, heightPx)), rgbColour(colour));
+    const QRectF r(toPixels(x, y), QSizeF(widthPx, heightPx));
+    DrawBackend* b = prepare(true);
+    if (b && onDevice(r))
+        b->fillEllipse(r, rgbColour(colour));
 }
 
 void Primitives::filledRect(double x1, double y1, double x2, double y2, int colour)
@@ -160,8 +174,10 @@ void Primitives::filledRect(double x1, double y1, double x2, double y2, int colo
         return;
     if (m_recording)
         m_buffer.append(u"FR", {number(x1), number(y1), number(x2), number(y2), number(colour)});
-    if (DrawBackend* b = prepare(true))
-        b->fillRect(QRectF(toPixels(x1, y1), toPixels(x2, y2)).normalized(), rgbColour(colour));
+    const QRectF r = QRectF(toPixels(x1, y1), toPixels(x2, y2)).normalized();
+    DrawBackend* b = prepare(true);
+    if (b && onDevice(r))
+        b->fillRect(r, rgbColour(colour));
 }
 
 void Primitives::curve(QPointF p1, QPointF p2, QPointF p3, int colour)
@@ -190,10 +206,13 @@ void Primitives::drawCurve(QPointF p1, QPointF p2, QPointF p3, int colour, bool 
     if (!b)
         return;
     const QPointF a = toPixels(p1.x(), p1.y()), m = toPixels(p2.x(), p2.y()), e = toPixels(p3.x(), p3.y());
+    const QPainterPath path = thick ? slurshape::crescent(a, m, e) : slurshape::thinCurve(a, m, e);
+    if (!onDevice(path.boundingRect()))
+        return;
     if (thick)
-        b->fillPath(slurshape::crescent(a, m, e), rgbColour(colour));
+        b->fillPath(path, rgbColour(colour));
     else
-        b->strokePath(slurshape::thinCurve(a, m, e), rgbColour(colour), drawWidth > 0 ? drawWidth : 1);
+        b->strokePath(path, rgbColour(colour), drawWidth > 0 ? drawWidth : 1);
 }
 
 void Primitives::flatSlur(double x1, double y, double x2, int style, int colour)
@@ -207,7 +226,9 @@ void Primitives::flatSlur(double x1, double y, double x2, int style, int colour)
         return;
     const QPointF start = toPixels(x1, y);
     const double length = (x2 - x1) / twipsPerPixelX;
-    b->fillPath(slurshape::flatSlur(start.x(), start.y(), length, style, drawWidth), rgbColour(colour));
+    const QPainterPath path = slurshape::flatSlur(start.x(), start.y(), length, style, drawWidth);
+    if (onDevice(path.boundingRect()))
+        b->fillPath(path, rgbColour(colour));
 }
 
 QString Primitives::barNumberLabel(int barIndex) const
@@ -235,7 +256,9 @@ void Primitives::barNumber(double x, double y, int barIndex, bool border, const 
         return;
     const QSizeF extent = primitivetext::extent(primitivetext::run(label, font, size, 0));
     const QPointF topLeft = toPixels(x, y);
-    b->outlineRect(QRectF(topLeft, QSizeF(extent.width() + 4, extent.height())), rgbColour(colour));
+    const QRectF box(topLeft, QSizeF(extent.width() + 4, extent.height()));
+    if (onDevice(box))
+        b->outlineRect(box, rgbColour(colour));
 }
 
 void Primitives::picture(const QString& file, double x, double y, double width, double height)
@@ -244,8 +267,10 @@ void Primitives::picture(const QString& file, double x, double y, double width, 
         return;
     if (m_recording)
         m_buffer.append(u"DI", {file, number(x), number(y), number(width), number(height), QStringLiteral("4")});
-    if (DrawBackend* b = prepare(true))
-        b->drawImageFile(QRectF(toPixels(x, y), toPixels(x + width, y + height)).normalized(), file);
+    const QRectF r = QRectF(toPixels(x, y), toPixels(x + width, y + height)).normalized();
+    DrawBackend* b = prepare(true);
+    if (b && onDevice(r))
+        b->drawImageFile(r, file);
 }
 
 void Primitives::DrawStrItems(const QString& list)

@@ -78,6 +78,11 @@ private:
     DrawBackend* target() const;
     // The backend of the current output with the record's transform set, or nullptr.
     DrawBackend* prepare(bool antialias);
+    // Whether a mark covering `pixels` lands on the device at finite
+    // coordinates once turned and zoomed. A damaged display list can hold
+    // numbers so large that a mark made from them overflows; such a mark is
+    // passed over, as no page could show it.
+    bool onDevice(const QRectF& pixels) const;
     QPointF toPixels(double x, double y) const;
     void drawText(const QString& text, double x, double y, double hScale, double vScale, const QString& font,
                   double size, int colour, int style);

@@ -100,8 +100,10 @@ bool DelimitedFieldReader::canWrite(const QString& field)
 
 QString DelimitedFieldReader::formatField(const QString& field)
 {
+    // A field starting with U+FEFF is quoted too: written first in a file, it
+    // would read as the file's byte-order mark and be dropped.
     const bool needsQuotes = field.contains(u',')
-        || (!field.isEmpty() && (isBlank(field.front()) || isBlank(field.back())));
+        || (!field.isEmpty() && (isBlank(field.front()) || isBlank(field.back()) || field.front() == QChar(0xFEFF)));
     return needsQuotes ? u'"' + field + u'"' : field;
 }
 

@@ -34,7 +34,8 @@ public:
     static bool canWrite(const QString& field);
 
     // The field as it is written: quoted when it contains a comma or starts or
-    // ends with a space or tab (which an unquoted field would lose).
+    // ends with a space or tab (which an unquoted field would lose), or starts
+    // with U+FEFF (which, first in a file, would read as its byte-order mark).
     static QString formatField(const QString& field);
 };
 

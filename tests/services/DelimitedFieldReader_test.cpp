@@ -76,6 +76,15 @@ TEST(DelimitedFieldReader, FormattedFieldsReadBackUnchanged)
     EXPECT_EQ(DelimitedFieldReader::formatField("ab"), "ab");
 }
 
+TEST(DelimitedFieldReader, AFieldStartingWithAByteOrderMarkSurvivesBeingWrittenFirst)
+{
+    const QStringList fields = {u"\uFEFF/home/u/a.krm"_qs, u"b.krm"_qs};
+    QByteArray file;
+    for (const QString& field : fields)
+        file += (DelimitedFieldReader::formatField(field) + "\r\n").toUtf8();
+    EXPECT_EQ(DelimitedFieldReader::parse(DelimitedFieldReader::decode(file)), fields);
+}
+
 TEST(DelimitedFieldReader, FieldsTheFormatCannotHoldAreRecognised)
 {
     for (const char* field : {"", "a\"b", "a\nb", "a\rb"})
