@@ -162,7 +162,8 @@ TEST_F(InsertWindow, PaletteStateButtonsSetTheEntryAndTypingButtonsFollowIt)
     EXPECT_EQ(window->noteEntry().octaveBase, 71);
     press(symbol(62));
     EXPECT_TRUE(window->noteEntry().flatMode);
-    EXPECT_TRUE(window->action(QStringLiteral("actFlats"))->isChecked());
+    // The menu entry now offers the way back to sharps.
+    EXPECT_EQ(window->action(QStringLiteral("actFlats"))->text(), QStringLiteral("IncreaseSemitone"));
 }
 
 TEST_F(InsertWindow, NoteButtonsChangeTheNoteBeforeTheCaret)
