@@ -183,6 +183,8 @@ void MainWindow::buildMenus()
     }
     for (const ActionDef& d : actionTable()) {
         QMenu* menu = m_menus.value(d.menu);
+        if (!menu)
+            continue; // a tool bar command
         if (!*d.captionKey) {
             menu->addSeparator();
             continue;
@@ -240,7 +242,7 @@ void MainWindow::buildToolBar()
         {"actNew", QStyle::SP_FileIcon}, {"actOpen", QStyle::SP_DialogOpenButton},
         {"actSave", QStyle::SP_DialogSaveButton}, {"actUndo", QStyle::SP_ArrowBack},
         {"actRedo", QStyle::SP_ArrowForward}, {"actDelete", QStyle::SP_TrashIcon},
-        {"actRefresh", QStyle::SP_BrowserReload}, {"actPlayAll", QStyle::SP_MediaPlay},
+        {"actRefresh", QStyle::SP_BrowserReload}, {"actPlayTool", QStyle::SP_MediaPlay},
         {"actPrint", QStyle::SP_FileDialogDetailedView}, {"actProperties", QStyle::SP_FileDialogInfoView}};
     for (const auto& [id, pixmap] : icons)
         m_actions.value(QString::fromLatin1(id))->setIcon(style()->standardIcon(pixmap));
@@ -248,7 +250,7 @@ void MainWindow::buildToolBar()
                              QStringLiteral("actPrint"), QStringLiteral("actProperties"), QStringLiteral("actRefresh"),
                              QStringLiteral("actSymbols"), QStringLiteral("actPreview"), QStringLiteral("actFlats"),
                              QStringLiteral("actUndo"), QStringLiteral("actDelete"), QStringLiteral("actToolBand"),
-                             QStringLiteral("actPlayAll"), QStringLiteral("actRedo"), QStringLiteral("actZoomIn"),
+                             QStringLiteral("actPlayTool"), QStringLiteral("actRedo"), QStringLiteral("actZoomIn"),
                              QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit"), QStringLiteral("actNoteOperations")};
     for (const QString& id : ids) {
         QAction* a = m_actions.value(id);

@@ -237,6 +237,25 @@ TEST_F(Playback, PlaySelectionPlaysTheSelectedRecordOnly)
     EXPECT_EQ(window->pageView().playCursor().y1(), std::lround(second->y));
     playToEnd();
     EXPECT_EQ(bar(), nullptr);
+
+    // The tool bar's play button plays the selection while there is one, and
+    // everything from the first record once nothing is selected.
+    const qint64 firstY = std::lround(std::min_element(rs.begin(), rs.end(), [](const Record& a, const Record& b) {
+                                          return (a.t == 1 && a.note ? a.y : 1e9) < (b.t == 1 && b.note ? b.y : 1e9);
+                                      })->y);
+    ASSERT_NE(firstY, std::lround(second->y));
+    for (const bool selected : {true, false}) {
+        if (!selected)
+            clickPage(QPointF(600, 15500)); // an empty place near the foot of the page
+        ASSERT_EQ(window->selection().isEmpty(), !selected);
+        trigger("actPlayTool");
+        ASSERT_NE(bar(), nullptr);
+        now += 1; // the stepped clock only goes forward
+        bar()->statusUpdate();
+        EXPECT_EQ(window->pageView().playCursor().y1(), selected ? std::lround(second->y) : firstY);
+        playToEnd();
+        EXPECT_EQ(bar(), nullptr);
+    }
 }
 
 TEST_F(Playback, BadScoresAreToldAndNothingIsLost)

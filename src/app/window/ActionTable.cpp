@@ -150,6 +150,8 @@ std::vector<ActionDef> makeTable()
 
         act("actPlayAll", M::Play, "PlayAll(&P)", QKeySequence(Qt::CTRL | Qt::Key_T), "Tip_PlayAll"),
         act("actPlaySelection", M::Play, "PlaySel(&E)", QKeySequence(Qt::CTRL | Qt::Key_Y), "Tip_PlaySel"),
+        // The tool bar's play button: the selection when there is one, else everything.
+        act("actPlayTool", M::ToolBar, "Tip_PlayTool", {}, "Tip_PlayTool"),
         act("actInstruments", M::Play, "Instrumentsettings...", {}, "Tip_Instruments"),
 
         act("actSlur1", M::EditorTools, "No.1Legatolines", QKeySequence(Qt::CTRL | Qt::Key_Q)),
@@ -191,6 +193,7 @@ const char* menuTitleKey(MenuId m)
     case MenuId::Play: return "Menu_Play";
     case MenuId::EditorTools: return "EditBoxOpr";
     case MenuId::Language: return "Language";
+    case MenuId::ToolBar: return "";
     }
     return "";
 }

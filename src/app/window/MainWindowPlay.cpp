@@ -28,6 +28,12 @@ void MainWindow::buildPlay()
     m_play->setParent(nullptr); // owned here, so that it goes before the view
     connect(action(QStringLiteral("actPlayAll")), &QAction::triggered, this, [this] { m_play->playAll(); });
     connect(action(QStringLiteral("actPlaySelection")), &QAction::triggered, this, [this] { m_play->playSelection(); });
+    connect(action(QStringLiteral("actPlayTool")), &QAction::triggered, this, [this] {
+        if (selection().isEmpty())
+            m_play->playAll();
+        else
+            m_play->playSelection();
+    });
     connect(action(QStringLiteral("actInstruments")), &QAction::triggered, this, [this] { m_play->instruments(); });
 }
 
