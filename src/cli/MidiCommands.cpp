@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DocumentCopy.h"
 
 #include "commands/Transposition.h"
 #include "midiimport/MidiFileReader.h"
@@ -24,46 +25,8 @@ namespace kantorel::cli {
 
 namespace {
 
-// A private copy of a document in a temporary folder: commands that only read a
-// document read the copy, and a command that changes one writes the copy back
-// over it in one atomic step.
-struct DocumentCopy {
-    QTemporaryDir dir;
-    QString path;
-    TableCursor cursor;
-
-    Outcome open(const QString& document)
-    {
-        if (!dir.isValid())
-            return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
-        Status st = checkDocumentFile(document);
-        if (!st)
-            return Outcome::fail(QStringLiteral("%1: %2").arg(document, st.message));
-        path = dir.filePath(QStringLiteral("work.krm"));
-        if (!QFile::copy(document, path))
-            return Outcome::fail(QStringLiteral("%1: cannot make a working copy").arg(document));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        if (!(st = cursor.bind(path)))
-            return Outcome::fail(QStringLiteral("%1: %2").arg(document, st.message));
-        return Outcome::ok();
-    }
-};
-
-// "1,3,7" as numbers; false when an entry is not a whole number.
 // Far beyond any note's range, as the transposition dialog takes it.
 constexpr int kMostSemitones = 1000;
-
-bool parseNumberList(const QString& text, QList<qint64>& out)
-{
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 v = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            return false;
-        out << v;
-    }
-    return !out.isEmpty();
-}
 
 QString abandonedNote(const playback::PlayRunResult& r)
 {

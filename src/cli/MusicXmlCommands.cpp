@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DocumentCopy.h"
 
 #include "musicxml/MusicXmlImport.h"
 #include "musicxml/MusicXmlReader.h"
@@ -19,18 +20,6 @@ namespace kantorel::cli {
 
 namespace {
 
-bool numberList(const QString& text, QList<qint64>& out)
-{
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 v = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            return false;
-        out << v;
-    }
-    return !out.isEmpty();
-}
-
 Outcome cmdExportMusicXml(const QStringList& a)
 {
     QStringList args = a;
@@ -38,24 +27,14 @@ Outcome cmdExportMusicXml(const QStringList& a)
     if (args.size() != 2)
         return Outcome::fail(QStringLiteral("expects a document and a MusicXML file"));
     QList<qint64> keys;
-    if (!selection.isEmpty() && !numberList(selection, keys))
+    if (!selection.isEmpty() && !parseNumberList(selection, keys))
         return Outcome::fail(QStringLiteral("--selection expects record numbers separated by commas"));
     // The document is read from a private copy, so that nothing here can change it.
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
-    Status st = checkDocumentFile(args[0]);
-    if (!st)
-        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], st.message));
-    const QString copy = dir.filePath(QStringLiteral("work.krm"));
-    if (!QFile::copy(args[0], copy))
-        return Outcome::fail(QStringLiteral("%1: cannot make a working copy").arg(args[0]));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    TableCursor cursor;
-    if (!(st = cursor.bind(copy)))
-        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], st.message));
-    const musicxml::ExportResult r = musicxml::exportMusicXml(cursor, args[1], keys);
-    cursor.unbind();
+    DocumentCopy doc;
+    if (Outcome o = doc.open(args[0]); o.code)
+        return o;
+    const musicxml::ExportResult r = musicxml::exportMusicXml(doc.cursor, args[1], keys);
+    doc.cursor.unbind();
     if (!r.ok)
         return Outcome::fail(r.parts == 0 ? QStringLiteral("%1: %2").arg(args[0], r.error)
                                           : QStringLiteral("cannot write %1").arg(r.error));
@@ -95,7 +74,7 @@ Outcome cmdImportMusicXml(const QStringList& a)
     if (!read.ok)
         return Outcome::fail(read.error.startsWith(args[0]) ? read.error : QStringLiteral("%1: %2").arg(args[0], read.error));
     QList<qint64> chosen;
-    if (!partOption.isEmpty() && !numberList(partOption, chosen))
+    if (!partOption.isEmpty() && !parseNumberList(partOption, chosen))
         return Outcome::fail(QStringLiteral("--parts expects part numbers separated by commas"));
     const int partCount = int(read.score.parts.size());
     for (const qint64 n : chosen) {
