@@ -591,6 +591,8 @@ void MainWindow::refreshTabs()
     m_nextGroup->setEnabled(m_session->tabGroup() < m_session->lastTabGroup());
     const QString where = m_session->isUntitled() ? text(QStringLiteral("UnSaveDoc")) : m_session->currentPath();
     setWindowTitle(QStringLiteral("%1%2 - Kantorel").arg(where, m_session->isModified() ? QStringLiteral(" *") : QString()));
+    // The status line names the document too, so it follows the same events.
+    refreshEntryStatus();
 }
 
 void MainWindow::refreshPages()
