@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
@@ -8,7 +8,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 
 #include <QCoreApplication>
 #include <QDir>

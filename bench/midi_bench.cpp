@@ -1,6 +1,6 @@
 #include "midiimport/MidiFileReader.h"
 #include "midiimport/MidiLayout.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "playback/MidiFileWriter.h"
 #include "playback/PlayCursor.h"
 #include "playback/PlayRun.h"

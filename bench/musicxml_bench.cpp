@@ -1,7 +1,7 @@
 #include "musicxml/MusicXmlImport.h"
 #include "musicxml/MusicXmlReader.h"
 #include "musicxml/MusicXmlWriter.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "store/BlankDocument.h"
 #include "store/Database.h"
 #include "store/TableCursor.h"

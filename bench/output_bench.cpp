@@ -7,10 +7,10 @@
 
 #include "midiimport/MidiFileReader.h"
 #include "midiimport/MidiLayout.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "output/PageOutput.h"
 #include "store/BlankDocument.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "store/Pages.h"
 
 #include <QCoreApplication>

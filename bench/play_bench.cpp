@@ -1,4 +1,4 @@
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "playback/LayoutCursor.h"
 #include "playback/PlayCursor.h"
 #include "playback/PlayRun.h"

@@ -1,5 +1,5 @@
 #include "BenchPage.h"
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
@@ -7,7 +7,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 
 #include <QCoreApplication>
 #include <QDir>

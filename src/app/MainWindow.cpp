@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "notation/fonts/FontCheck.h"
 
 #include "output/PageOutput.h"
 
@@ -49,6 +50,9 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_session = std::make_unique<DocumentSession>(folder, *m_ui, tr);
     m_editor = std::make_unique<RecordEditor>(*m_session, *m_ui, tr);
     m_session->setLoaded([this] { refresh(); });
+    m_session->setFontCheck([this, tr](TableCursor& workingCopy) {
+        notation::CheckFonts(workingCopy, m_folder, *m_ui, tr);
+    });
     m_session->setSettleEdit([this] { return settleEdit(); });
     m_notify = commands::Notifier(*m_ui, tr);
     m_editor->setEmptyCaches([this](int layer, double top, qint64 key) {

@@ -2,7 +2,7 @@
 
 #include "app/canvas/Ruler.h"
 #include "app/editor/EditorWidget.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 #include "store/DocumentSession.h"
 #include "view/Zoom.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"

@@ -4,7 +4,7 @@
 #include "services/LanguageSwitch.h"
 #include "services/ShortcutKeyEditor.h"
 
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "services/Language.h"
 #include "services/ShortcutKeys.h"
 #include "store/BlankDocument.h"

@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
 
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "store/ProgramFolder.h"
 
 #include <QCoreApplication>

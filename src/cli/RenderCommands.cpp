@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/WorkingDocument.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/DocumentFile.h"
 #include "store/DocumentSettings.h"
 #include "store/NumberText.h"
@@ -11,8 +11,8 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "notation/FontList.h"
-#include "view/TextMeasure.h"
+#include "notation/fonts/FontList.h"
+#include "measure/TextMeasure.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
 
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 #include "staff/LineStyle.h"
 #include "store/DocumentFile.h"
 #include "store/NumberText.h"

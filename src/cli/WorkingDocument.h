@@ -2,8 +2,8 @@
 
 #include "cli/CliCommand.h"
 
-#include "notation/FontList.h"
-#include "notation/Primitives.h"
+#include "notation/fonts/FontList.h"
+#include "notation/draw/Primitives.h"
 #include "store/DocumentFile.h"
 #include "store/DocumentSettings.h"
 #include "store/TableCursor.h"

@@ -1,7 +1,7 @@
 #include "commands/BarCommands.h"
 
 #include "commands/SettingsCommands.h"
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 #include "store/DocumentSession.h"
 #include "store/PropertyString.h"
 #include "store/Record.h"

@@ -1,6 +1,6 @@
 #include "commands/FontSymbols.h"
 
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 
 namespace kantorel::commands {
 

@@ -2,7 +2,7 @@
 
 #include "store/Record.h"
 #include "store/TableCursor.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QRectF>
 

@@ -1,7 +1,7 @@
 #include "commands/PictureInsert.h"
 
-#include "notation/Pictures.h"
-#include "view/TextMeasure.h"
+#include "notation/text/Pictures.h"
+#include "measure/TextMeasure.h"
 
 #include <QDir>
 #include <QFileInfo>

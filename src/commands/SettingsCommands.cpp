@@ -1,6 +1,6 @@
 #include "commands/SettingsCommands.h"
 
-#include "notation/ChordSetting.h"
+#include "notation/code/ChordSetting.h"
 #include "store/DocumentSession.h"
 #include "store/LineSettings.h"
 #include "store/Pages.h"

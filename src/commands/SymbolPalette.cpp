@@ -1,6 +1,6 @@
 #include "commands/SymbolPalette.h"
 
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "commands/Transposition.h"
 
 #include "commands/RecordEdits.h"
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 #include "store/TableCursor.h"
 
 #include <algorithm>

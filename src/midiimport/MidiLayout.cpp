@@ -1,6 +1,6 @@
 #include "midiimport/MidiLayout.h"
 
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentSession.h"
 #include "store/Record.h"

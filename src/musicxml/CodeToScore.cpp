@@ -1,9 +1,9 @@
 #include "musicxml/CodeToScore.h"
 
-#include "notation/NotationCode.h"
-#include "notation/Pitch.h"
-#include "notation/TextWords.h"
-#include "notation/Token.h"
+#include "notation/code/NotationCode.h"
+#include "notation/code/Pitch.h"
+#include "notation/text/TextWords.h"
+#include "notation/code/Token.h"
 #include "playback/VoiceLists.h"
 #include "store/Pages.h"
 #include "store/Record.h"

@@ -2,7 +2,7 @@
 
 #include "midiimport/MidiLayout.h"
 #include "musicxml/ScoreToCode.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "store/BlankDocument.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"

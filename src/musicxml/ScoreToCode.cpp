@@ -1,10 +1,10 @@
 #include "musicxml/ScoreToCode.h"
 
 #include "commands/PitchSpeller.h"
-#include "notation/NotationCode.h"
-#include "notation/Pitch.h"
-#include "notation/TextWords.h"
-#include "notation/Tuplet.h"
+#include "notation/code/NotationCode.h"
+#include "notation/code/Pitch.h"
+#include "notation/text/TextWords.h"
+#include "notation/code/Tuplet.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "output/PageRecording.h"
 #include "store/Database.h"
 #include "view/DefaultRecordRenderer.h"

@@ -1,6 +1,6 @@
 #include "output/PageRecording.h"
 
-#include "notation/PrimitiveText.h"
+#include "notation/draw/PrimitiveText.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "playback/LayoutCursor.h"
 
-#include "notation/NoteRenderer.h"
-#include "notation/TextMeasurer.h"
+#include "notation/layout/NoteRenderer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "store/Record.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QHash>
 

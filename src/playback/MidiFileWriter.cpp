@@ -1,6 +1,6 @@
 #include "playback/MidiFileWriter.h"
 
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 
 #include <QSaveFile>
 

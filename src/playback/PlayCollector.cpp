@@ -1,7 +1,7 @@
 #include "playback/PlayCollector.h"
 
-#include "notation/NotationCode.h"
-#include "notation/Token.h"
+#include "notation/code/NotationCode.h"
+#include "notation/code/Token.h"
 #include "playback/PlayCursor.h"
 #include "playback/PlayPositions.h"
 #include "store/Record.h"

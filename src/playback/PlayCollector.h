@@ -7,7 +7,7 @@
 // or a sign without pitch stops it. All lines of a record start together; records
 // play one after another.
 
-#include "notation/Pitch.h"
+#include "notation/code/Pitch.h"
 #include "playback/PlayKey.h"
 #include "playback/VoiceLists.h"
 

@@ -1,7 +1,7 @@
 #include "playback/PlayKey.h"
 
-#include "notation/NotationCode.h"
-#include "notation/Pitch.h"
+#include "notation/code/NotationCode.h"
+#include "notation/code/Pitch.h"
 #include "store/TableCursor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "staff/GroupString.h"
 
-#include "notation/DisplayList.h"
+#include "notation/draw/DisplayList.h"
 
 #include <QStringList>
 

@@ -3,12 +3,12 @@
 // top staff line to the bottom one, joined to the same bar line of the line above
 // when the document joins bar lines.
 
-#include "notation/BarLines.h"
-#include "notation/BarNumbers.h"
-#include "notation/JianPuParts.h"
-#include "notation/NotationCode.h"
-#include "notation/Primitives.h"
-#include "notation/TextMeasurer.h"
+#include "notation/jianpu/BarLines.h"
+#include "notation/jianpu/BarNumbers.h"
+#include "notation/jianpu/JianPuParts.h"
+#include "notation/code/NotationCode.h"
+#include "notation/draw/Primitives.h"
+#include "notation/draw/TextMeasurer.h"
 #include "staff/StaffWalk.h"
 #include "staff/WuXianPuShow.h"
 #include "store/DocumentSettings.h"

@@ -1,9 +1,9 @@
 // Notes, rests and augmentation dots of a staff line.
 
-#include "notation/JianPuParts.h"
-#include "notation/NotationCode.h"
-#include "notation/Primitives.h"
-#include "notation/TextMeasurer.h"
+#include "notation/jianpu/JianPuParts.h"
+#include "notation/code/NotationCode.h"
+#include "notation/draw/Primitives.h"
+#include "notation/draw/TextMeasurer.h"
 #include "staff/GroupString.h"
 #include "staff/StaffSlurs.h"
 #include "staff/StaffWalk.h"

@@ -1,6 +1,6 @@
 #include "staff/StaffGeometry.h"
 
-#include "notation/FontMetrics.h"
+#include "notation/fonts/FontMetrics.h"
 
 #include <algorithm>
 

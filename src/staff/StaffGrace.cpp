@@ -1,7 +1,7 @@
 #include "staff/StaffGrace.h"
 
 #include "staff/GroupString.h"
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "staff/StaffGroups.h"
 
 namespace kantorel::staff {

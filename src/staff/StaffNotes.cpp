@@ -1,6 +1,6 @@
 #include "staff/StaffNotes.h"
 
-#include "notation/FontMetrics.h"
+#include "notation/fonts/FontMetrics.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "staff/StaffPen.h"
 
-#include "notation/Primitives.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/Primitives.h"
+#include "notation/draw/TextMeasurer.h"
 
 namespace kantorel::staff {
 

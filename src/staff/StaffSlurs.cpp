@@ -1,7 +1,7 @@
 #include "staff/StaffSlurs.h"
 
-#include "notation/Primitives.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/Primitives.h"
+#include "notation/draw/TextMeasurer.h"
 #include "staff/GroupString.h"
 #include "staff/StaffGroups.h"
 

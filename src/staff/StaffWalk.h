@@ -4,7 +4,7 @@
 // (StaffCellNotes.cpp), bar lines (StaffBars.cpp), the walk itself and the
 // painter (WuXianPuShow.cpp, WuXianPuPainter.cpp).
 
-#include "notation/NotePaint.h"
+#include "notation/jianpu/NotePaint.h"
 #include "staff/StaffState.h"
 
 namespace kantorel::staff::walk {

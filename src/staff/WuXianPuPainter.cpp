@@ -1,4 +1,4 @@
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "staff/StaffSlurs.h"
 #include "staff/WuXianPuShow.h"
 

@@ -5,7 +5,7 @@
 // positions as a numbered line, so staff and numbered lines of one record stand
 // on one time grid; only the vertical placement and the glyphs differ.
 
-#include "notation/NotePaint.h"
+#include "notation/jianpu/NotePaint.h"
 #include "staff/StaffPen.h"
 #include "staff/StaffState.h"
 

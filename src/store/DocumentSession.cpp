@@ -1,7 +1,6 @@
 #include "store/DocumentSession.h"
 #include "store/WorkingCopyOwner.h"
 
-#include "notation/FontCheck.h"
 #include "store/Conversion.h"
 #include "store/DocumentFile.h"
 #include "store/Pages.h"
@@ -204,8 +203,8 @@ Status DocumentSession::loaddata(const QString& file, bool checkFonts)
     m_documentName = m_tempdata.text(u"name").section(QStringLiteral("\r\n"), 0, 0);
     // Faces the records name but this machine lacks are installed from the
     // program's Fonts folder or replaced, in the working copy only, with one message.
-    if (checkFonts)
-        notation::CheckFonts(m_tempdata, m_folder, m_ui, m_tr);
+    if (checkFonts && m_fontCheck)
+        m_fontCheck(m_tempdata);
     m_pageCount = kantorel::pageCount(m_tempdata);
     m_state.modified = false;
     return Status::success();

@@ -58,6 +58,10 @@ public:
     // records name are checked when a document is opened; an undo step loads
     // a state of the same document, whose fonts were checked then.
     Status loaddata(const QString& file, bool checkFonts = true);
+    // Whoever shows documents checks the faces their records name (installing or
+    // replacing the missing ones in the working copy); the store knows no faces.
+    using FontCheck = std::function<void(TableCursor& workingCopy)>;
+    void setFontCheck(FontCheck check) { m_fontCheck = std::move(check); }
 
     // The open-document list.
     int count() const { return int(m_files.size()); }
@@ -161,6 +165,7 @@ private:
     SettleEdit m_settleEdit;
     ExportPicture m_exportPicture;
     std::function<void()> m_loaded;
+    FontCheck m_fontCheck;
 
     TableCursor m_tempdata;
     QStringList m_files;   // user paths, or the untitled text

@@ -4,7 +4,7 @@
 #include "store/DocumentSession.h"
 #include "store/Record.h"
 #include "store/TextScore.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 
 #include "store/DocumentSession.h"
 #include "store/Record.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/LyricAnchors.h"
+#include "notation/text/LyricAnchors.h"
 #include "store/Record.h"
 #include "view/RecordRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "view/DrawingSurface.h"
 
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <cmath>
 

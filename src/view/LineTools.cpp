@@ -1,6 +1,6 @@
 #include "view/LineTools.h"
 
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 #include "store/PropertyString.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "view/NoteEntry.h"
 
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "view/PageDrawing.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/DocumentSettings.h"
 #include "store/Pages.h"
 #include "store/Record.h"

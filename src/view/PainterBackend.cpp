@@ -1,7 +1,7 @@
 #include "view/PainterBackend.h"
 
-#include "notation/Pictures.h"
-#include "notation/PrimitiveText.h"
+#include "notation/text/Pictures.h"
+#include "notation/draw/PrimitiveText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "store/Record.h"
 #include "store/TableCursor.h"
 #include "store/UiPort.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "commands/InsertCommands.h"
 #include "commands/KeySignatureInsert.h"
 #include "commands/PictureInsert.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QDir>
 #include <QImage>

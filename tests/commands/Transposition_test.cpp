@@ -1,7 +1,7 @@
 #include "commands/KeySignature.h"
 #include "commands/PitchSpeller.h"
 #include "commands/Transposition.h"
-#include "notation/Pitch.h"
+#include "notation/code/Pitch.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 

@@ -1,8 +1,8 @@
 #include "fuzz/FuzzSupport.h"
 
-#include "notation/DisplayList.h"
+#include "notation/draw/DisplayList.h"
 #include "notation/FixedMeasurer.h"
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/BlankDocument.h"
 #include "view/LoggingBackend.h"
 

@@ -1,5 +1,5 @@
 #include "midiimport/MidiLayout.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "store/Database.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"

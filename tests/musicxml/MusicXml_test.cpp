@@ -5,7 +5,7 @@
 #include "musicxml/MusicXmlReader.h"
 #include "musicxml/MusicXmlWriter.h"
 #include "musicxml/ScoreToCode.h"
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 #include "playback/DocumentSupport.h"
 #include "store/BlankDocument.h"
 #include "store/TableCursor.h"

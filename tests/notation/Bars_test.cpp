@@ -2,9 +2,9 @@
 
 #include "PaintFixture.h"
 
-#include "notation/BarCounting.h"
-#include "notation/BarLines.h"
-#include "notation/BarNumbers.h"
+#include "notation/layout/BarCounting.h"
+#include "notation/jianpu/BarLines.h"
+#include "notation/jianpu/BarNumbers.h"
 
 #include <gtest/gtest.h>
 

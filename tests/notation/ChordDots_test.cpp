@@ -4,10 +4,10 @@
 
 #include "PaintFixture.h"
 
-#include "notation/ChordSetting.h"
-#include "notation/FontList.h"
-#include "notation/FontMetrics.h"
-#include "notation/PrimitiveText.h"
+#include "notation/code/ChordSetting.h"
+#include "notation/fonts/FontList.h"
+#include "notation/fonts/FontMetrics.h"
+#include "notation/draw/PrimitiveText.h"
 
 #include <QRectF>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "PaintFixture.h"
 
-#include "notation/ChordSetting.h"
+#include "notation/code/ChordSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // every other drawn glyph 80, and the signs the font draws without advance 0.
 // Widths and the line height (900 twips) scale with the size.
 
-#include "notation/NotationCode.h"
-#include "notation/TextMeasurer.h"
+#include "notation/code/NotationCode.h"
+#include "notation/draw/TextMeasurer.h"
 
 namespace kantorel::notation::test {
 

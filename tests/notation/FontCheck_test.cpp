@@ -2,8 +2,8 @@
 #include "FontTestFaces.h"
 #include "TestSupport.h"
 
-#include "notation/FontCheck.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontCheck.h"
+#include "notation/fonts/FontList.h"
 #include "store/Database.h"
 #include "store/DocumentSession.h"
 #include "store/Record.h"

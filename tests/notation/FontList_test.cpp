@@ -1,7 +1,7 @@
 #include "FontTestFaces.h"
 #include "TestSupport.h"
 
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 
 #include <QFile>
 #include <QTemporaryDir>

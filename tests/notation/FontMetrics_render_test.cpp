@@ -1,6 +1,6 @@
-#include "notation/FontList.h"
-#include "notation/FontMetrics.h"
-#include "notation/PrimitiveText.h"
+#include "notation/fonts/FontList.h"
+#include "notation/fonts/FontMetrics.h"
+#include "notation/draw/PrimitiveText.h"
 
 #include <QFontMetricsF>
 #include <QImage>

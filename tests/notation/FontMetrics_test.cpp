@@ -1,6 +1,6 @@
 // The notation-font metric tables and their lookups.
 
-#include "notation/FontMetrics.h"
+#include "notation/fonts/FontMetrics.h"
 
 #include <QStringList>
 

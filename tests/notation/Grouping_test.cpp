@@ -1,5 +1,5 @@
-#include "notation/NotationCode.h"
-#include "notation/Token.h"
+#include "notation/code/NotationCode.h"
+#include "notation/code/Token.h"
 
 #include <gtest/gtest.h>
 

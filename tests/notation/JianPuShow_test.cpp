@@ -2,7 +2,7 @@
 
 #include "PaintFixture.h"
 
-#include "notation/BarLines.h"
+#include "notation/jianpu/BarLines.h"
 
 #include <gtest/gtest.h>
 

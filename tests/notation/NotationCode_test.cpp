@@ -1,4 +1,4 @@
-#include "notation/NotationCode.h"
+#include "notation/code/NotationCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The time-grid layout of note records: columns, widths, fitting to the box.
 
-#include "notation/NoteLayout.h"
+#include "notation/layout/NoteLayout.h"
 
 #include "FixedMeasurer.h"
 

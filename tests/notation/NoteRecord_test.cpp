@@ -3,7 +3,7 @@
 
 #include "PaintFixture.h"
 
-#include "notation/GraceNotes.h"
+#include "notation/jianpu/GraceNotes.h"
 
 #include <gtest/gtest.h>
 

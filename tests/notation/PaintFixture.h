@@ -5,10 +5,10 @@
 
 #include "FixedMeasurer.h"
 
-#include "notation/DisplayList.h"
-#include "notation/NoteRenderer.h"
-#include "notation/Primitives.h"
-#include "notation/SpanHooks.h"
+#include "notation/draw/DisplayList.h"
+#include "notation/layout/NoteRenderer.h"
+#include "notation/draw/Primitives.h"
+#include "notation/layout/SpanHooks.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
 

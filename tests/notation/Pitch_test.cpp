@@ -1,5 +1,5 @@
-#include "notation/Pitch.h"
-#include "notation/Token.h"
+#include "notation/code/Pitch.h"
+#include "notation/code/Token.h"
 
 #include <gtest/gtest.h>
 

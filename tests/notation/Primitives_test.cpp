@@ -1,6 +1,6 @@
-#include "notation/DisplayList.h"
-#include "notation/Primitives.h"
-#include "notation/SlurShapes.h"
+#include "notation/draw/DisplayList.h"
+#include "notation/draw/Primitives.h"
+#include "notation/lines/SlurShapes.h"
 #include "view/LoggingBackend.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "notation/SlurShapes.h"
+#include "notation/lines/SlurShapes.h"
 
 #include <gtest/gtest.h>
 

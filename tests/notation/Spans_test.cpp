@@ -2,7 +2,7 @@
 
 #include "PaintFixture.h"
 
-#include "notation/Endings.h"
+#include "notation/jianpu/Endings.h"
 
 #include <gtest/gtest.h>
 

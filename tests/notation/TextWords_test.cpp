@@ -1,4 +1,4 @@
-#include "notation/TextWords.h"
+#include "notation/text/TextWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "notation/Tuplet.h"
+#include "notation/code/Tuplet.h"
 
 #include <gtest/gtest.h>
 

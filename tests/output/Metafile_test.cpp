@@ -2,7 +2,7 @@
 // same digits at the same places, as text or, with "Text2Curve", as outlines.
 #include "output/ExportSupport.h"
 
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "output/EnhMeta.h"
 #include "output/PageOutput.h"
 #include "store/DocumentSettings.h"

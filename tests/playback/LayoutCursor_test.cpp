@@ -1,7 +1,7 @@
 #include "playback/LayoutCursor.h"
 
 #include "notation/FixedMeasurer.h"
-#include "notation/NoteRenderer.h"
+#include "notation/layout/NoteRenderer.h"
 #include "store/Record.h"
 
 #include <gtest/gtest.h>

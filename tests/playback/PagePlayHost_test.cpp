@@ -1,6 +1,6 @@
 #include "playback/PagePlayHost.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/DocumentSettings.h"
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"

@@ -6,7 +6,7 @@
 
 #include "notation/PaintFixture.h"
 
-#include "notation/FontMetrics.h"
+#include "notation/fonts/FontMetrics.h"
 #include "staff/StaffGeometry.h"
 #include "staff/WuXianPuShow.h"
 

@@ -3,7 +3,7 @@
 
 #include "StaffFixture.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "staff/StaffGroups.h"
 
 #include <gtest/gtest.h>

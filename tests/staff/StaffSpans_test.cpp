@@ -2,7 +2,7 @@
 
 #include "StaffFixture.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "staff/StaffGrace.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "store/PropertyString.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QFile>
 

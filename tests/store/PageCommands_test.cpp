@@ -4,7 +4,7 @@
 #include "store/DocumentSession.h"
 #include "store/PageCommands.h"
 #include "store/Record.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "store/DocumentSession.h"
 #include "store/PageSetup.h"
 #include "store/Record.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "TextFixture.h"
 
-#include "notation/Lyrics.h"
-#include "notation/PrimitiveText.h"
+#include "notation/text/Lyrics.h"
+#include "notation/draw/PrimitiveText.h"
 
 #include <gtest/gtest.h>
 

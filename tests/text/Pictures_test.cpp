@@ -3,7 +3,7 @@
 
 #include "TextFixture.h"
 
-#include "notation/Pictures.h"
+#include "notation/text/Pictures.h"
 #include "output/EnhMeta.h"
 #include "output/WmfWriter.h"
 #include "TestSupport.h"

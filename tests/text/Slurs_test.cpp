@@ -3,7 +3,7 @@
 
 #include "TextFixture.h"
 
-#include "notation/Slurs.h"
+#include "notation/lines/Slurs.h"
 #include "view/LoggingBackend.h"
 
 #include <gtest/gtest.h>

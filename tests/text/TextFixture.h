@@ -6,8 +6,8 @@
 
 #include "notation/PaintFixture.h"
 
-#include "notation/LyricAnchors.h"
-#include "notation/TextRecord.h"
+#include "notation/text/LyricAnchors.h"
+#include "notation/text/TextRecord.h"
 
 namespace kantorel::notation::test {
 

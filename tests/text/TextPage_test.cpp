@@ -5,16 +5,16 @@
 #include "TestSupport.h"
 #include "notation/PaintFixture.h"
 
-#include "notation/LineObjects.h"
-#include "notation/PrimitiveText.h"
-#include "notation/TextRecord.h"
+#include "notation/lines/LineObjects.h"
+#include "notation/draw/PrimitiveText.h"
+#include "notation/text/TextRecord.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 
 #include <QDir>
 

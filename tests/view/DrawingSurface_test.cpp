@@ -1,5 +1,5 @@
 #include "view/DrawingSurface.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <gtest/gtest.h>
 

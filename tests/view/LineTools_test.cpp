@@ -2,7 +2,7 @@
 
 #include "view/LineTools.h"
 
-#include "notation/Token.h"
+#include "notation/code/Token.h"
 #include "store/PropertyString.h"
 
 #include <gtest/gtest.h>

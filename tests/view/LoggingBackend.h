@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/DrawBackend.h"
+#include "notation/draw/DrawBackend.h"
 
 #include <QStringList>
 

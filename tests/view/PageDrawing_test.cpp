@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
@@ -8,7 +8,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "view/RecordRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "notation/DisplayList.h"
+#include "notation/draw/DisplayList.h"
 
 #include <QApplication>
 #include <QClipboard>

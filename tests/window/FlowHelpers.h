@@ -2,7 +2,7 @@
 
 #include "WindowFixture.h"
 
-#include "notation/DisplayList.h"
+#include "notation/draw/DisplayList.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,7 +2,7 @@
 #include "app/dialogs/FontSymbolDialog.h"
 #include "app/dialogs/InsertKeyDialog.h"
 #include "app/dialogs/PictureLibraryDialog.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "FlowHelpers.h"
 
 #include "store/TableCursor.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QCheckBox>
 #include <QDockWidget>

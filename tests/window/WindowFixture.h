@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "services/Language.h"
 #include "store/Pages.h"
 #include "store/Record.h"

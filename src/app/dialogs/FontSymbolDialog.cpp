@@ -1,9 +1,9 @@
 #include "app/dialogs/FontSymbolDialog.h"
 
 #include "commands/FontSymbols.h"
-#include "notation/FontList.h"
-#include "notation/PrimitiveText.h"
-#include "view/TextMeasure.h"
+#include "notation/fonts/FontList.h"
+#include "notation/draw/PrimitiveText.h"
+#include "measure/TextMeasure.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "app/dialogs/PictureLibraryDialog.h"
 
-#include "notation/Pictures.h"
+#include "notation/text/Pictures.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/palettes/PaletteFaces.h"
 
 #include "commands/SymbolPalette.h"
-#include "notation/FontList.h"
-#include "notation/PrimitiveText.h"
+#include "notation/fonts/FontList.h"
+#include "notation/draw/PrimitiveText.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 #include "app/dialogs/PictureLibraryDialog.h"
 #include "app/palettes/PaletteFaces.h"
 #include "commands/SymbolPalette.h"
-#include "notation/Pictures.h"
+#include "notation/text/Pictures.h"
 
 #include <QDir>
 #include <QFileInfo>

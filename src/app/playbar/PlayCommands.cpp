@@ -2,7 +2,7 @@
 
 #include "app/PageView.h"
 #include "app/playbar/PlayBar.h"
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "playback/InstrumentSettings.h"
 #include "playback/LayoutCursor.h"
 #include "playback/PagePlayHost.h"

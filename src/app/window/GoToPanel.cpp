@@ -1,6 +1,6 @@
 #include "app/window/GoToPanel.h"
 
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

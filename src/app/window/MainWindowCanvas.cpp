@@ -9,7 +9,7 @@
 #include "commands/LinkRecords.h"
 #include "view/HitTest.h"
 #include "view/SelectionHandles.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QAction>
 #include <QCursor>

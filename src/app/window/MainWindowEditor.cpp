@@ -7,7 +7,7 @@
 #include "app/editor/NoteOperationWindow.h"
 #include "app/window/LineToolStrip.h"
 #include "view/LineTools.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #include "commands/FontSymbols.h"
 #include "commands/KeySignatureInsert.h"
 #include "commands/PictureInsert.h"
-#include "notation/Pictures.h"
+#include "notation/text/Pictures.h"
 
 #include <QAction>
 #include <QDockWidget>

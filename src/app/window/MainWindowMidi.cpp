@@ -5,7 +5,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
-#include "notation/TextMeasurer.h"
+#include "notation/draw/TextMeasurer.h"
 #include "playback/ExportCommand.h"
 #include "playback/RtMidiInputPort.h"
 

@@ -9,7 +9,7 @@
 #include "commands/RecordProperties.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
-#include "view/TextMeasure.h"
+#include "measure/TextMeasure.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -10,9 +10,9 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "notation/NoteRenderer.h"
-#include "notation/Primitives.h"
-#include "notation/SpanHooks.h"
+#include "notation/layout/NoteRenderer.h"
+#include "notation/draw/Primitives.h"
+#include "notation/layout/SpanHooks.h"
 #include "staff/WuXianPuShow.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"

@@ -11,7 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "midiimport/MidiFileReader.h"
-#include "notation/Endings.h"
+#include "notation/jianpu/Endings.h"
 #include "playback/PlayPositions.h"
 #include "services/DelimitedFieldReader.h"
 #include "services/Language.h"

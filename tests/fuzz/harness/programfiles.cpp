@@ -9,7 +9,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "notation/FontList.h"
+#include "notation/fonts/FontList.h"
 #include "services/Language.h"
 #include "services/RecentDocuments.h"
 #include "services/ShortcutKeys.h"

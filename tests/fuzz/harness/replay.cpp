@@ -12,7 +12,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "notation/Primitives.h"
+#include "notation/draw/Primitives.h"
 #include "view/PainterBackend.h"
 
 #include <QImage>

@@ -11,10 +11,10 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "notation/Lyrics.h"
-#include "notation/NoteRenderer.h"
-#include "notation/Primitives.h"
-#include "notation/TextRecord.h"
+#include "notation/text/Lyrics.h"
+#include "notation/layout/NoteRenderer.h"
+#include "notation/draw/Primitives.h"
+#include "notation/text/TextRecord.h"
 #include "store/DocumentSettings.h"
 #include "store/Record.h"
 #include "view/LoggingBackend.h"

@@ -1,0 +1,176 @@
+#include "notation/jianpu/GraceNotes.h"
+
+#include "notation/fonts/FontMetrics.h"
+#include "notation/code/NotationCode.h"
+#include "notation/draw/Primitives.h"
+#include "notation/draw/TextMeasurer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kantorel::notation {
+
+namespace {
+
+struct SmallNote {
+    QChar glyph;
+    double x = 0;     // where its glyph stands
+    int level = 0;    // duration lines 0 … 3
+    int below = 0;    // octave dots below
+    int above = 0;    // octave dots above
+};
+
+int levelOf(QChar c)
+{
+    if (QStringView(u"zBvm").contains(c))
+        return 1;
+    if (QStringView(u"xNb,").contains(c))
+        return 2;
+    if (QStringView(u"cMn.").contains(c))
+        return 3;
+    return 0;
+}
+
+int dotsBelowOf(QChar c)
+{
+    if (QStringView(u"*vbn").contains(c))
+        return 1;
+    if (QStringView(u"(m,.").contains(c))
+        return 2;
+    return 0;
+}
+
+// Characters of a group that are read but never drawn: span and ending marks,
+// the group's delimiters, and the marks drawn as shapes.
+bool isUndrawn(QChar c)
+{
+    static constexpr QStringView Passed = u"ZQrXWECtVRyTYUu";
+    static constexpr QStringView Shapes = u"zxcvbnm,.*(89BNM!@#$AS\u03A3l";
+    return Passed.contains(c) || Shapes.contains(c);
+}
+
+} // namespace
+
+bool isGraceGroup(const QString& group)
+{
+    return std::any_of(group.begin(), group.end(), [](QChar c) { return isNoteChar(c); });
+}
+
+double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QString& group, GraceStyle style,
+            const GraceDrawing& d, double* top)
+{
+    const double small = d.size * 2.0 / 3.0;
+    const int whole = wholeFontSize(small);
+    const double px = d.twipsPerPixelX, py = d.twipsPerPixelY;
+    const double noteHeight = fontH(whole) * py; // d of the drawing rules
+    const double one = m.width(QStringLiteral("1"), d.size);
+    const double r = sizeRatio(wholeFontSize(d.size));
+    const double dot = std::max(2.0, one * d.dotPercent / 100 * r / px);
+    if (style == GraceStyle::Before)
+        x -= 0.2 * one;
+
+    // Read the group once: notes with their lines and dots, the slash, the lead of
+    // accidentals before the first note.
+    std::vector<SmallNote> notes;
+    bool slashed = false;
+    double lead = 0;
+    int level = 0, below = 0, above = 0;
+    double cx = x;
+    for (QChar c : group) {
+        if (isNoteChar(c)) {
+            notes.push_back({c, cx, level, below, above});
+            level = below = above = 0;
+        } else if (c == u'A' || c == u'S') {
+            slashed = true;
+        } else if (AccidentalSet.contains(c) && notes.empty()) {
+            lead += m.width(QStringLiteral("<"), small);
+        }
+        if (const int l = levelOf(c))
+            level = l;
+        if (const int b = dotsBelowOf(c))
+            below = b;
+        if (c == u'8')
+            above = 1;
+        else if (c == u'9')
+            above = 2;
+        if (!isUndrawn(c))
+            cx += m.width(QString(c), small);
+    }
+    const double width = cx - x;
+
+    // The group is raised by the lines and dots under its middle note.
+    double raise = 0;
+    if (!notes.empty()) {
+        const size_t n = notes.size();
+        const SmallNote* middle = &notes[n / 2];
+        int depth = middle->level + middle->below;
+        if (n % 2 == 0) {
+            const SmallNote& a = notes[n / 2 - 1];
+            const SmallNote& b = notes[n / 2];
+            const SmallNote& deeper = a.level >= b.level ? a : b;
+            depth = deeper.level + std::max(0, deeper.below - 1);
+        }
+        raise = 0.15 * noteHeight * depth;
+    }
+    const double gy = y - raise + 0.2 * noteHeight;
+    if (top)
+        *top = gy - 0.2 * noteHeight;
+
+    // Glyphs.
+    cx = x;
+    for (QChar c : group) {
+        if (isUndrawn(c))
+            continue;
+        p.text(QString(c), cx, gy, 1, 1, d.fontName, small, d.colour);
+        cx += m.width(QString(c), small);
+    }
+
+    // Duration lines: one line per level over each run of notes that have it.
+    const double noteWidth = m.width(QStringLiteral("1"), small);
+    const double firstLine = gy + fontB(whole) * py;
+    for (int l = 1; l <= 3; ++l) {
+        const double ly = firstLine + (l - 1) * 2.2 * py;
+        for (size_t i = 0; i < notes.size();) {
+            if (notes[i].level < l) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j + 1 < notes.size() && notes[j + 1].level >= l)
+                ++j;
+            p.line(notes[i].x, ly, notes[j].x + noteWidth, ly, d.colour);
+            i = j + 1;
+        }
+    }
+
+    // Octave dots: below the lines, or above the note.
+    for (const SmallNote& n : notes) {
+        const double dx = n.x + (noteWidth - dot * px) / 2;
+        for (int k = 0; k < n.below; ++k) {
+            const double dy = firstLine + (std::max(n.level, 1) - 1) * 2.2 * py + (1 + k * (dot + 1)) * py;
+            p.filledEllipse(dx, dy, dot, dot, d.colour);
+        }
+        for (int k = 0; k < n.above; ++k) {
+            const double dy = gy + fontH(whole) * py - (dot + 1) * (k + 1) * py;
+            p.filledEllipse(dx, dy, dot, dot, d.colour);
+        }
+    }
+
+    // The curve under the group.
+    if (!notes.empty()) {
+        const double cy = gy + (slashed ? 1.2 : 1.15) * noteHeight + 2 * py;
+        QString glyph;
+        double gx;
+        if (style == GraceStyle::Before) {
+            glyph = slashed ? QStringLiteral("y") : notes.size() < 3 ? QStringLiteral("u") : QStringLiteral("w");
+            gx = x + (width + 0.7 * lead) / 2;
+        } else {
+            glyph = slashed ? QStringLiteral("z") : notes.size() < 3 ? QStringLiteral("v") : QStringLiteral("x");
+            gx = x + (width + 0.6 * lead) / 2 - m.widthIn(QStringLiteral("KRSS2"), small, false, false, glyph) / 2;
+        }
+        p.text(glyph, gx, cy, 1, 1, QStringLiteral("KRSS2"), small, d.colour);
+    }
+    return width;
+}
+
+} // namespace kantorel::notation

@@ -1,0 +1,83 @@
+#include "notation/jianpu/NotePaint.h"
+
+#include "notation/fonts/FontMetrics.h"
+#include "notation/layout/LayoutMeasure.h"
+#include "notation/code/NotationCode.h"
+#include "notation/draw/Primitives.h"
+#include "notation/draw/TextMeasurer.h"
+
+#include <algorithm>
+
+namespace kantorel::notation {
+
+LineMetrics lineMetrics(int wholeSize, const TextMeasurer& m, double tppx, double tppy)
+{
+    LineMetrics v;
+    v.size = wholeSize;
+    v.drawSize = measureSize(wholeSize);
+    v.H = fontH(wholeSize);
+    v.B = fontB(wholeSize);
+    v.W = fontW(wholeSize);
+    v.u = v.W * tppx;
+    v.r = sizeRatio(wholeSize);
+    v.v = v.H * tppy * 0.45;
+    v.one = m.width(QStringLiteral("1"), v.drawSize);
+    v.textHeight = m.height(v.drawSize);
+    return v;
+}
+
+QString NotePaintContext::endingText(int index) const
+{
+    return index >= 0 && index < endingTexts.size() ? endingTexts.at(index) : QString();
+}
+
+void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
+{
+    double sum = 0;
+    for (qsizetype j = i + 1; j < cell.size(); ++j) {
+        const QChar c = cell.at(j);
+        if (c == AlignMarker || c == BarClosesMarker)
+            return;
+        if (isNoteChar(c) || c == u'q') {
+            const ColumnValues& v = ctx.layout.at(st.column);
+            st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
+            return;
+        }
+        if (c == u'!') {
+            qsizetype close = cell.indexOf(u'@', j + 1);
+            if (close < 0)
+                close = cell.size() - 1;
+            QString group = cell.mid(j, close - j + 1);
+            group.remove(u'A');
+            sum += ctx.measurer.width(group, st.m.drawSize * 2 / 3);
+            j = close;
+            continue;
+        }
+        if (c == u'T' || c == NumberedLine2Opener) {
+            // The numbered line's label is not drawn here.
+            const qsizetype y = cell.indexOf(u'Y', j + 1);
+            j = y < 0 ? j : y;
+            continue;
+        }
+        if (SwitchSet.contains(c) || isLayoutMarker(c))
+            continue;
+        sum += ctx.measurer.width(QString(c), st.m.drawSize);
+    }
+}
+
+bool barNumberDue(NotePaintContext& ctx, LinePaintState& st)
+{
+    if (!st.noteSinceBar || st.column >= ctx.layout.closingColumn)
+        return false;
+    const int starts = st.barCount + 1;
+    st.barsNumbered = std::max(st.barsNumbered, starts);
+    return starts > ctx.barsNumberedAbove && ctx.barNumbersCounted && ctx.firstBarNumber;
+}
+
+void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
+{
+    st.drawingSwitch = state;
+    ctx.primitives.drawingSwitch = state;
+}
+
+} // namespace kantorel::notation

@@ -1,0 +1,368 @@
+#include "notation/layout/NoteLayout.h"
+
+#include "notation/fonts/FontMetrics.h"
+#include "notation/layout/LayoutFitting.h"
+#include "notation/layout/LayoutMeasure.h"
+#include "notation/code/NotationCode.h"
+#include "notation/draw/TextMeasurer.h"
+#include "store/PropertyString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kantorel::notation {
+
+double noteWidthFactor(const NoteWidthTable& table, double units)
+{
+    if (units == 8)
+        return table[0];
+    if (units == 4)
+        return table[1];
+    if (units == 2)
+        return table[2];
+    return table[3];
+}
+
+int Beat2NoteWidth(const NoteWidthTable& table, double units)
+{
+    return int(std::lround(noteWidthFactor(table, units)));
+}
+
+double NoteLayout::x(int column) const
+{
+    if (columnX.empty())
+        return lineStartX;
+    return columnX[size_t(std::clamp(column, 0, int(columnX.size()) - 1))];
+}
+
+double NoteLayout::widthOf(int column) const
+{
+    return column >= 0 && column < int(columns.size()) ? columns[size_t(column)].width : 0;
+}
+
+const ColumnValues& NoteLayout::at(int column) const
+{
+    static const ColumnValues none;
+    return column >= 0 && column < int(columns.size()) ? columns[size_t(column)] : none;
+}
+
+namespace {
+
+// The most columns a record can need: the last drawn column, a line end after it.
+constexpr int ColumnCapacity = LastLayoutColumn + 1 + LineEndColumns;
+
+// What a line's closing cell asks of the columns it will stand in, applied once
+// the record's length is known.
+struct PendingClosing {
+    int line = 0;
+    QString text;
+    double width = 0;
+    std::vector<std::pair<double, double>> bars; // (text width before it, bar width) per bar character
+};
+
+class LayoutPass {
+public:
+    LayoutPass(const LayoutInput& in, const TextMeasurer& m, NoteLayout& out)
+        : m_in(in), m_m(m), m_out(out), m_props(in.properties)
+    {
+        m_cols.resize(ColumnCapacity);
+    }
+
+    void run();
+
+private:
+    void setUpLine(LineLayout& line, int index);
+    void layOutLine(LineLayout& line, int index, const std::vector<double>& lyricWidths);
+    double prefixPart(const TokenPart& part, int column, double h, PendingClosing* closing);
+    void closeBar();
+    void spread(int first, double units, double width);
+    void place(LineLayout& line, int column, const QString& text, int token);
+    void finishClosings();
+    void placeTokens();
+
+    ColumnValues* col(int c) { return c >= 0 && c < ColumnCapacity ? &m_cols[size_t(c)] : nullptr; }
+
+    const LayoutInput& m_in;
+    const TextMeasurer& m_m;
+    NoteLayout& m_out;
+    PropertyString m_props;
+    std::vector<ColumnValues> m_cols;
+    std::vector<PendingClosing> m_closings;
+    int m_trueLength = 1;
+
+    // Running values of the line being laid out.
+    double m_size = 16;
+    double m_unit = 0;
+    double m_barUnits = 0;
+    double m_barWidthSum = 0;
+    double m_wholeBarWidth = 0;
+};
+
+void LayoutPass::setUpLine(LineLayout& line, int index)
+{
+    const QString sizeEntry = PropertyString::listItem(m_props.field(PropertyString::LineFontSizes), index);
+    bool ok = false;
+    const double entry = sizeEntry.trimmed().toDouble(&ok);
+    line.size = ok ? entry : m_in.fontSize;
+    line.wholeSize = wholeFontSize(line.size);
+    line.textHeight = m_m.height(measureSize(line.wholeSize));
+    const QString gapEntry = PropertyString::listItem(m_props.field(PropertyString::LineSpacing), index);
+    line.gap = std::clamp(gapEntry.trimmed().toDouble(), -100000.0, 100000.0) * m_in.twipsPerPixelY;
+    line.title = PropertyString::listItem(m_props.field(PropertyString::LineTitles), index);
+    line.breakBarLines = PropertyString::listItem(m_props.field(PropertyString::BreakBarLines), index) == u"1";
+    line.staff = m_props.isStaffLine(index);
+}
+
+void LayoutPass::run()
+{
+    const QStringList texts = splitNoteLines(m_in.text);
+    const int lineCount = int(std::min<qsizetype>(texts.size(), MaxLayoutLines));
+    m_out.linesDropped = texts.size() > MaxLayoutLines;
+    const bool multiLine = texts.size() > 1;
+
+    // A system of several lines leaves room at its left for the bracket, unless its
+    // kind says the lines stand without one.
+    m_out.lineStartX = m_in.x + (multiLine && !m_in.kind.startsWith(u"JL") ? SystemBracketRoom : 0);
+    m_out.rightEdge = m_in.w;
+    m_out.recordY = m_in.y;
+
+    m_out.lines.resize(size_t(lineCount));
+    double top = 0;
+    double bandTop = m_in.y;
+    for (int i = 0; i < lineCount; ++i) {
+        LineLayout& line = m_out.lines[size_t(i)];
+        setUpLine(line, i);
+        if (i == 0)
+            top = m_in.y + 0.3 * line.textHeight;
+        line.top = top;
+        const double bandBottom = top + line.textHeight + line.gap;
+        std::vector<double> lyrics;
+        if (m_in.layer == 1 && m_in.lyricWidths)
+            lyrics = m_in.lyricWidths(i, bandTop, bandBottom);
+        bandTop = bandBottom;
+        top = bandBottom;
+
+        line.grouped = groupLine(texts[i]);
+        layOutLine(line, i, lyrics);
+        if (line.barCount > m_out.maxBarCount) {
+            m_out.maxBarCount = line.barCount;
+            m_out.maxBarLine = i;
+        }
+    }
+
+    finishClosings();
+    m_out.columns.assign(m_cols.begin(), m_cols.begin() + (m_out.recordLength + 1));
+    fitColumns(m_out, m_in, m_m);
+    placeTokens();
+
+    m_out.bottom = lineCount <= 1 ? m_in.y + (m_out.lines.empty() ? m_m.height(measureSize(wholeFontSize(m_in.fontSize)))
+                                                                  : m_out.lines[0].textHeight)
+                                  : top;
+}
+
+void LayoutPass::closeBar()
+{
+    // The bar just closed gives a following whole-bar sign its width; a bar without
+    // any duration leaves the width as it was.
+    if (m_barUnits > 0)
+        m_wholeBarWidth = m_barWidthSum;
+    m_barUnits = 0;
+    m_barWidthSum = 0;
+}
+
+double LayoutPass::prefixPart(const TokenPart& part, int column, double h, PendingClosing* closing)
+{
+    switch (part.kind) {
+    case PartKind::Space:
+    case PartKind::Accidental:
+    case PartKind::Spacer:
+        return h + m_m.width(part.text, m_size);
+    case PartKind::Mark:
+        return part.takesRoom ? h + m_m.width(part.text, m_size) : h;
+    case PartKind::GraceBefore:
+    case PartKind::GraceAfter:
+        return h + graceGroupWidth(part.text, m_size, m_m);
+    case PartKind::BarLine: {
+        const double barWidth = GetBarWidth(part.text.at(0)) * m_in.twipsPerPixelX;
+        if (closing) {
+            closing->bars.emplace_back(h, barWidth);
+        } else if (ColumnValues* v = col(column)) {
+            v->preBarWidth = std::max(v->preBarWidth, h);
+            v->barWidth = std::max(v->barWidth, barWidth);
+        }
+        closeBar();
+        return h + barWidth;
+    }
+    default:
+        return h;
+    }
+}
+
+void LayoutPass::spread(int first, double units, double width)
+{
+    const double span = units * 10;
+    if (!(span >= 0.5))
+        return;
+    const qint64 count = std::llround(span);
+    const qint64 last = std::min<qint64>(qint64(first) + count - 1, ColumnCapacity - 1);
+    for (qint64 j = first; j <= last; ++j) {
+        ColumnValues& v = m_cols[size_t(j)];
+        v.width = std::max(v.width, width / span);
+    }
+}
+
+void LayoutPass::place(LineLayout& line, int column, const QString& text, int token)
+{
+    if (column > LastLayoutColumn) {
+        m_out.columnsCut = true;
+        return;
+    }
+    line.cells.push_back({column, text, token});
+}
+
+void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<double>& lyricWidths)
+{
+    m_size = measureSize(line.wholeSize);
+    m_unit = fontW(line.wholeSize) * m_in.twipsPerPixelX;
+    m_barUnits = 0;
+    m_barWidthSum = 0;
+    m_wholeBarWidth = 8 * m_m.width(QString(MultiBarRestSign), m_size);
+    const double one = m_m.width(QStringLiteral("1"), m_size);
+
+    const auto& tokens = line.grouped.tokens;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        const int c = t.startColumn;
+        ColumnValues* here = col(c);
+        double h = 0;
+        double advance = 0;
+        bool beforeNote = true;
+        for (const TokenPart& part : t.parts) {
+            if (part.kind == PartKind::Note || part.kind == PartKind::Chord) {
+                if (here) {
+                    here->noteWidth = std::max(here->noteWidth, m_unit);
+                    here->leadIn = std::max(here->leadIn, double(std::lround(h)));
+                }
+                advance = noteWidthFactor(m_in.noteWidths, t.markUnits) * m_unit;
+                beforeNote = false;
+                continue;
+            }
+            if (beforeNote) {
+                h = prefixPart(part, c, h, nullptr);
+                continue;
+            }
+            switch (part.kind) {
+            case PartKind::Dot:
+                advance += 0.7 * noteWidthFactor(m_in.noteWidths, part.units) * m_unit;
+                break;
+            case PartKind::GraceAfter:
+                h += graceGroupWidth(part.text, m_size, m_m);
+                break;
+            case PartKind::Passed:
+                h += part.text.startsWith(u'!') ? graceGroupWidth(part.text, m_size, m_m)
+                                                : m_m.width(part.text, m_size);
+                break;
+            case PartKind::SuffixGlyph:
+                h += m_m.width(part.text, m_size);
+                break;
+            default:
+                break;
+            }
+        }
+
+        const double units = t.scaledUnits();
+        advance = advance * t.factorNum / t.factorDen;
+        advance = std::max(advance, m_unit);
+        h += advance;
+
+        if (t.signCellIndex >= 0) {
+            // "┌" and "ν" are as wide as the bar before them.
+            h = h - one + m_wholeBarWidth;
+            place(line, c, t.cellBeforeSign(), int(k));
+            place(line, c + t.signColumnOffset, t.cellFromSign(), int(k));
+        } else {
+            place(line, c, t.cellText, int(k));
+        }
+
+        if (k < lyricWidths.size() && lyricWidths[k] > advance)
+            h += lyricWidths[k] - advance;
+        h -= here ? here->leadIn : 0;
+        h = std::max(h, m_unit);
+        spread(c, units, h);
+
+        m_trueLength = std::max(m_trueLength, t.nextColumn);
+        m_barUnits += double(roundHalfEven(qint64(t.units) * t.factorNum, t.factorDen));
+        m_barWidthSum += h;
+    }
+
+    if (line.grouped.closing) {
+        PendingClosing pending;
+        pending.line = index;
+        pending.text = line.grouped.closing->cellText;
+        double h = 0;
+        for (const TokenPart& part : line.grouped.closing->parts)
+            h = prefixPart(part, 0, h, &pending);
+        pending.width = h;
+        m_closings.push_back(std::move(pending));
+    }
+
+    const qint64 end = qint64(line.grouped.roundedEnd()) + LineEndColumns;
+    m_trueLength = int(std::min<qint64>(std::max<qint64>(m_trueLength, end), 1'000'000'000));
+    line.barCount = line.grouped.barCount;
+}
+
+void LayoutPass::finishClosings()
+{
+    // Every line's closing cell stands in the record's last column group, so that
+    // the closing bar lines of a system stand one above the other at its right end.
+    const int closing = m_trueLength - LineEndColumns;
+    if (closing > LastLayoutColumn) {
+        m_out.columnsCut = true;
+        m_out.recordLength = LastLayoutColumn + 1;
+        m_out.closingColumn = m_out.recordLength;
+        return;
+    }
+    m_out.recordLength = m_trueLength;
+    m_out.closingColumn = closing;
+    for (const PendingClosing& p : m_closings) {
+        ColumnValues& v = m_cols[size_t(closing)];
+        for (const auto& [before, bar] : p.bars) {
+            v.preBarWidth = std::max(v.preBarWidth, before);
+            v.barWidth = std::max(v.barWidth, bar);
+        }
+        spread(closing, LineEndColumns / 10.0, p.width);
+        m_out.lines[size_t(p.line)].cells.push_back({closing, p.text, -1});
+    }
+}
+
+void LayoutPass::placeTokens()
+{
+    for (LineLayout& line : m_out.lines) {
+        std::stable_sort(line.cells.begin(), line.cells.end(),
+                         [](const LayoutCell& a, const LayoutCell& b) { return a.column < b.column; });
+        const double one = m_m.width(QStringLiteral("1"), measureSize(line.wholeSize));
+        line.places.clear();
+        line.places.reserve(line.grouped.tokens.size());
+        for (const Token& t : line.grouped.tokens) {
+            TokenPlace p;
+            p.startColumn = t.startColumn;
+            p.nextColumn = t.nextColumn;
+            p.x = m_out.x(t.startColumn);
+            const ColumnValues& v = m_out.at(t.startColumn);
+            p.noteX = p.x + v.leadIn + (v.noteWidth - one) / 2;
+            p.endX = m_out.x(t.nextColumn);
+            line.places.push_back(p);
+        }
+    }
+}
+
+} // namespace
+
+NoteLayout layoutNoteRecord(const LayoutInput& input, const TextMeasurer& measurer)
+{
+    NoteLayout out;
+    LayoutPass(input, measurer, out).run();
+    return out;
+}
+
+} // namespace kantorel::notation
