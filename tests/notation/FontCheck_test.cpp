@@ -40,6 +40,8 @@ struct Fixture {
         // The faces every document may use are present, as after start-up.
         QTemporaryDir data;
         registerShippedFaces(ProgramFolder(QStringLiteral(KANTOREL_PROGRAM_DIR), data.path()));
+        // As the window does: the faces are checked by whoever shows the documents.
+        session.setFontCheck([this](TableCursor& copy) { CheckFonts(copy, folder.folder(), ui, translate); });
         session.startWithCommandLine(QString());
         ui.messages.clear();
     }

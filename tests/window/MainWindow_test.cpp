@@ -1,4 +1,6 @@
 #include "WindowFixture.h"
+#include "store/Database.h"
+#include "store/TableCursor.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -113,6 +115,29 @@ TEST_F(WindowTest, TheZoomToolZoomsWhereTheUserClicks)
     answerNextPopup({}, QStringLiteral("actZoomInHere"));
     clickPage(point, {}, Qt::RightButton);
     EXPECT_DOUBLE_EQ(view.zoom(), 1.25);
+}
+
+// The window checks the faces of every document it opens: a face this machine
+// lacks is replaced in the working copy, with one message.
+TEST_F(WindowTest, OpeningADocumentReplacesFacesThisMachineLacks)
+{
+    const QString path = program.newDocument(QStringLiteral("faces.krm"));
+    {
+        Database db;
+        ASSERT_TRUE(bool(db.open(path)));
+        db.exec("insert into mem (t, x, y, w, h, fn, fs, datap, p, bak, note, draw)"
+                " values (1, 0, 100, 1000, 400, 'Gone Face', 16, '1 2 3', 0, 'JJ', 1, '')");
+    }
+    ui.messages.clear();
+    ASSERT_TRUE(window->session().openPath(path));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().startsWith(QStringLiteral("Msg_FontChecking|"))) << ui.messages.first().toStdString();
+    QStringList noteFaces;
+    TableCursor& c = window->session().cursor();
+    for (c.query(Query::MemOrderByY); !c.eof(); c.moveNext())
+        if (c.text(u"datap") == QStringLiteral("1 2 3"))
+            noteFaces.append(c.text(u"fn"));
+    EXPECT_EQ(noteFaces, QStringList({QStringLiteral("musicsignvtd")}));
 }
 
 } // namespace kantorel::test
