@@ -131,10 +131,15 @@ void Primitives::text(const QString& text, double x, double y, double hScale, do
 {
     if (drawingSwitch == 0)
         return;
+    // One call draws one line, and a line break inside it would end the list's
+    // item early, so that the replay drew something else: breaks show as spaces.
+    QString line = text;
+    if (line.contains(u'\r') || line.contains(u'\n'))
+        line.replace(u'\r', u' ').replace(u'\n', u' ');
     if (m_recording)
-        m_buffer.append(u"DT", {text, number(x), number(y), number(hScale), number(vScale), font, number(size),
+        m_buffer.append(u"DT", {line, number(x), number(y), number(hScale), number(vScale), font, number(size),
                                 number(textStyle), number(colour)});
-    drawText(text, x, y, hScale, vScale, font, size, colour, textStyle);
+    drawText(line, x, y, hScale, vScale, font, size, colour, textStyle);
 }
 
 void Primitives::drawText(const QString& text, double x, double y, double hScale, double vScale,

@@ -14,11 +14,16 @@ TextLineFormat textLineFormat(const PropertyString& props, int line, double reco
     TextLineFormat f;
     bool ok = false;
     const double size = PropertyString::listItem(props.field(PropertyString::LineFontSizes), line).trimmed().toDouble(&ok);
-    f.size = ok && size > 0 ? size : recordSize;
+    f.size = drawnTextSize(ok && size > 0 ? size : recordSize);
     const double gap = PropertyString::listItem(props.field(PropertyString::LineSpacing), line).trimmed().toDouble();
     f.gap = std::clamp(gap, -100000.0, 100000.0) * twipsPerPixelY;
     f.title = PropertyString::listItem(props.field(PropertyString::LineTitles), line);
     return f;
+}
+
+double drawnTextSize(double size)
+{
+    return std::min(size, kLargestTextSize);
 }
 
 FaceMeasure::FaceMeasure(const TextMeasurer& m, QString face, bool bold, bool italic)

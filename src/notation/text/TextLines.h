@@ -23,6 +23,12 @@ struct TextLineFormat {
 };
 TextLineFormat textLineFormat(const PropertyString& props, int line, double recordSize, double twipsPerPixelY);
 
+// A size a text is drawn at: a stored size may be any number, but beyond a
+// thousand points no line fits any page, and sizes near the largest double
+// make every sum after them infinite.
+constexpr double kLargestTextSize = 1000;
+double drawnTextSize(double size);
+
 // Measures in one face and style with the widths kept: a lyric page measures the
 // same syllables over and over.
 class FaceMeasure {

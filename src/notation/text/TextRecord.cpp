@@ -76,7 +76,7 @@ void drawObject(Primitives& p, const TextMeasurer& m, const TextRecordInput& in,
     c.kind = r.bak;
     c.properties = r.exp;
     c.fontName = r.fn;
-    c.fontSize = r.fs;
+    c.fontSize = drawnTextSize(r.fs);
     c.bold = r.fb;
     c.italic = r.fi;
     c.colour = r.fc;
