@@ -103,11 +103,13 @@ void LayoutPass::setUpLine(LineLayout& line, int index)
     const QString sizeEntry = PropertyString::listItem(m_props.field(PropertyString::LineFontSizes), index);
     bool ok = false;
     const double entry = sizeEntry.trimmed().toDouble(&ok);
-    line.size = ok ? entry : m_in.fontSize;
+    // Entries are the user's text: "nan" reads as a number, and is no size or gap.
+    line.size = ok && !std::isnan(entry) ? entry : m_in.fontSize;
     line.wholeSize = wholeFontSize(line.size);
     line.textHeight = m_m.height(measureSize(line.wholeSize));
     const QString gapEntry = PropertyString::listItem(m_props.field(PropertyString::LineSpacing), index);
-    line.gap = std::clamp(gapEntry.trimmed().toDouble(), -100000.0, 100000.0) * m_in.twipsPerPixelY;
+    const double gap = gapEntry.trimmed().toDouble();
+    line.gap = (std::isnan(gap) ? 0 : std::clamp(gap, -100000.0, 100000.0)) * m_in.twipsPerPixelY;
     line.title = PropertyString::listItem(m_props.field(PropertyString::LineTitles), index);
     line.breakBarLines = PropertyString::listItem(m_props.field(PropertyString::BreakBarLines), index) == u"1";
     line.staff = m_props.isStaffLine(index);

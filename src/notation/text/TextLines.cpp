@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kantorel::notation {
 
@@ -16,7 +17,8 @@ TextLineFormat textLineFormat(const PropertyString& props, int line, double reco
     const double size = PropertyString::listItem(props.field(PropertyString::LineFontSizes), line).trimmed().toDouble(&ok);
     f.size = drawnTextSize(ok && size > 0 ? size : recordSize);
     const double gap = PropertyString::listItem(props.field(PropertyString::LineSpacing), line).trimmed().toDouble();
-    f.gap = std::clamp(gap, -100000.0, 100000.0) * twipsPerPixelY;
+    // "nan" reads as a number; it is no gap.
+    f.gap = (std::isnan(gap) ? 0 : std::clamp(gap, -100000.0, 100000.0)) * twipsPerPixelY;
     f.title = PropertyString::listItem(props.field(PropertyString::LineTitles), line);
     return f;
 }
