@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kantorel-cli %s: cannot find the folder of the program\n", command->name);
         return 1;
     }
+    // A page picture is a few megabytes written once: in huge pages the kernel
+    // maps it with a few faults instead of a thousand, which is a tenth of the
+    // time of drawing one page. Settings of the user's own are left alone.
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 0);
     std::string runner = folder + '/' + runnerFile(command->runner);
     argv[0] = runner.data();
     ::execv(runner.c_str(), argv);
