@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""Whole-command timings of kantorel-cli: each command run 5 times, the median
-printed in milliseconds beside its target. Start-up counts here, so these are
-measured as a user meets them, from process start to exit.
+"""Whole-command timings of kantorel-cli: each command run 5 times, the medians
+of the wall time and of the processor time (user + system, the command's
+processes together) printed in milliseconds beside the target. Start-up counts
+here, so these are measured as a user meets them, from process start to exit.
+On a busy machine the wall time grows with the load and the processor time much
+less: read both.
 
 usage: bench/cli_times.py [path/to/kantorel-cli] [path/to/demo.krm]
 """
 
 import os
+import resource
 import sqlite3
 import statistics
 import subprocess
@@ -27,23 +31,30 @@ LINES = [
 ]
 
 
-def run(args):
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+
+def run(args, out=subprocess.DEVNULL):
+    cpu = children_cpu()
     start = time.perf_counter()
-    done = subprocess.run([CLI] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    done = subprocess.run([CLI] + args, stdout=out, stderr=subprocess.PIPE)
     took = (time.perf_counter() - start) * 1000
     if done.returncode != 0:
         sys.exit("kantorel-cli %s failed: %s" % (" ".join(args), done.stderr.decode(errors="replace")))
-    return took, done.stderr
+    return took, (children_cpu() - cpu) * 1000, done
 
 
 def median(args, before=None):
-    times = []
+    walls, cpus = [], []
     for _ in range(5):
         if before:
             before()
-        took, _ = run(args)
-        times.append(took)
-    return statistics.median(times)
+        wall, cpu, _ = run(args)
+        walls.append(wall)
+        cpus.append(cpu)
+    return statistics.median(walls), statistics.median(cpus)
 
 
 def main():
@@ -63,6 +74,9 @@ def main():
         run(["export-midi", score, midi])
         imported = os.path.join(tmp, "imported.krm")
         png = os.path.join(tmp, "page.png")
+        pdf = os.path.join(tmp, "imported")
+        _, _, done = run(["import-midi", midi, imported], out=subprocess.PIPE)
+        print("the imported score: " + done.stdout.decode().strip().splitlines()[-1])
 
         rows = [
             ("--help", ["--help"], None, 25),
@@ -71,13 +85,16 @@ def main():
             ("import-midi 10,000 notes, 4 tracks", ["import-midi", midi, imported, "--replace"], None, 70),
             ("export-midi 10,000 notes", ["export-midi", score, midi], None, None),
             ("transpose 10,000 notes", ["transpose", score, "--semitones", "2"], None, None),
+            ("PDF of the imported score", ["export", imported, "--format", "pdf", "--out", pdf], None, 1500),
         ]
+        print("%-38s %10s %10s" % ("", "wall", "processor"))
         for name, args, before, target in rows:
-            ms = median(args, before)
-            _, err = run(args)
+            wall, cpu = median(args, before)
+            _, _, done = run(args)
+            err = done.stderr
             quiet = "quiet" if not err.strip() else "stderr: " + err.decode(errors="replace").strip()[:60]
             goal = "target %d ms" % target if target else ""
-            print("%-38s %8.1f ms  %-16s %s" % (name, ms, goal, quiet))
+            print("%-38s %7.1f ms %7.1f ms  %-16s %s" % (name, wall, cpu, goal, quiet))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 namespace kantorel::cli {
 
@@ -15,29 +18,46 @@ struct Outcome {
     static Outcome fail(QString why) { return {1, std::move(why)}; }
 };
 
+// A command as its runner knows it; the usage lines are in CommandTable.cpp.
 struct Command {
     const char* name;
-    const char* usage;
     std::function<Outcome(const QStringList& args)> run;
     // Measures or draws, so it needs the GUI platform and the fonts; the others
     // start without them, which makes them several times quicker to start.
     bool draws = true;
 };
 
-// The document commands: new, info, export-text, import-text, convert, make-blank.
+// The document commands: new, info, export-text, import-text, make-blank.
 void addDocumentCommands(QList<Command>& commands);
+// Conversion of older documents: convert, which measures text records.
+void addConvertCommands(QList<Command>& commands);
 // The drawing commands: render, display-list.
 void addRenderCommands(QList<Command>& commands);
 // The picture commands: export (PDF, SVG, PNG, JPEG, BMP, GIF, EMF).
 void addExportCommands(QList<Command>& commands);
 // The font commands: font-chart.
 void addFontCommands(QList<Command>& commands);
-// The MIDI commands: export-midi, import-midi, transpose, play.
+// The MIDI commands: export-midi.
 void addMidiCommands(QList<Command>& commands);
+// Transposition: transpose, which edits through the editor's record commands.
+void addTransposeCommands(QList<Command>& commands);
+// The MIDI import: import-midi, which lays the notes out and so measures text.
+void addMidiImportCommands(QList<Command>& commands);
+// Playback: play.
+void addPlayCommands(QList<Command>& commands);
 // The staff commands: set-line-style.
 void addStaffCommands(QList<Command>& commands);
 // The MusicXML commands: export-musicxml, import-musicxml.
 void addMusicXmlCommands(QList<Command>& commands);
+
+// Makes the GUI application of a runner whose commands draw (GuiApplication.cpp).
+using GuiApplicationMaker = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
+std::unique_ptr<QCoreApplication> makeGuiApplication(int& argc, char** argv);
+
+// Runs the command named by argv[1] among those of this runner, on a GUI
+// application when it draws and a core application otherwise; the exit code.
+// A runner that links no GUI passes no maker.
+int runCommands(const QList<Command>& commands, int& argc, char** argv, GuiApplicationMaker makeGui = nullptr);
 
 // Value of "--name value" in args, or empty; removes both from args.
 QString takeOption(QStringList& args, const QString& name);

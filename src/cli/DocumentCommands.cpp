@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
+#include "cli/ScratchFolder.h"
 
 #include "store/BlankDocument.h"
-#include "store/Conversion.h"
 #include "store/DocumentFile.h"
 #include "store/DocumentInfo.h"
 #include "store/ProgramFolder.h"
@@ -16,24 +16,6 @@
 namespace kantorel::cli {
 
 namespace {
-
-// A private folder with a blank document of our own making, for the scratch
-// copies of conversion and for new files; removed when the command ends.
-struct Scratch {
-    QTemporaryDir dir;
-    ProgramFolder folder;
-    Status status;
-    Scratch()
-    {
-        if (!dir.isValid()) {
-            status = Status::failure(QStringLiteral("cannot make a temporary folder"));
-            return;
-        }
-        folder = ProgramFolder(dir.path(), dir.path());
-        status = createBlankDocument(folder.blankDocument());
-    }
-    QString file(const QString& name) const { return dir.filePath(name); }
-};
 
 Outcome openChecked(const QString& path, TableCursor& c)
 {
@@ -134,29 +116,15 @@ Outcome cmdImportText(const QStringList& a)
     return Outcome::ok(QStringLiteral("%1 records read into %2\n").arg(r.recordsAdded).arg(args[1]));
 }
 
-Outcome cmdConvert(const QStringList& args)
-{
-    if (args.size() != 1)
-        return Outcome::fail(QStringLiteral("expects one document"));
-    Scratch s;
-    if (!s.status)
-        return Outcome::fail(s.status.message);
-    const ConversionReport r = ChangDB(args[0], s.folder);
-    if (!r.converted())
-        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], r.summary()));
-    return Outcome::ok(r.summary() + QLatin1Char('\n'));
-}
-
 } // namespace
 
 void addDocumentCommands(QList<Command>& commands)
 {
-    commands.append({"new", "FILE.krm [--replace]", cmdNew, false});
-    commands.append({"info", "FILE.krm", cmdInfo, false});
-    commands.append({"export-text", "FILE.krm [OUT.txt]", cmdExportText, false});
-    commands.append({"import-text", "IN.txt FILE.krm [--replace]", cmdImportText, false});
-    commands.append({"convert", "FILE.krm", cmdConvert, false});
-    commands.append({"make-blank", "data.dat", cmdMakeBlank, false});
+    commands.append({"new", cmdNew, false});
+    commands.append({"info", cmdInfo, false});
+    commands.append({"export-text", cmdExportText, false});
+    commands.append({"import-text", cmdImportText, false});
+    commands.append({"make-blank", cmdMakeBlank, false});
 }
 
 } // namespace kantorel::cli

@@ -87,10 +87,7 @@ Outcome cmdExport(const QStringList& a)
 
 void addExportCommands(QList<Command>& commands)
 {
-    commands.append({"export",
-                     "FILE.krm --format pdf|svg|png|jpg|bmp|gif|emf [--pages 1,3-5] [--zoom Z] [--text-as-curves] "
-                     "--out NAME (NAME.pdf, or NAME-PAGE.EXT per page)",
-                     cmdExport});
+    commands.append({"export", cmdExport});
 }
 
 } // namespace kantorel::cli

@@ -192,7 +192,7 @@ Outcome cmdFontChart(const QStringList& args)
 
 void addFontCommands(QList<Command>& commands)
 {
-    commands.append({"font-chart", "FACE OUT.png", cmdFontChart});
+    commands.append({"font-chart", cmdFontChart});
 }
 
 } // namespace kantorel::cli

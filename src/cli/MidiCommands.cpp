@@ -1,51 +1,12 @@
 #include "cli/CliCommand.h"
 #include "cli/DocumentCopy.h"
+#include "cli/MidiWriting.h"
 
-#include "commands/Transposition.h"
-#include "midiimport/MidiFileReader.h"
-#include "midiimport/MidiLayout.h"
-#include "notation/draw/TextMeasurer.h"
-#include "playback/PlayRun.h"
-#include "playback/Sequencer.h"
-#include "store/BlankDocument.h"
-#include "store/DocumentFile.h"
 #include "store/TableCursor.h"
-#include "notation/fonts/FontList.h"
-#include "services/Language.h"
-#include "services/LanguageSwitch.h"
-#include "store/ProgramFolder.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace kantorel::cli {
 
 namespace {
-
-// Far beyond any note's range, as the transposition dialog takes it.
-constexpr int kMostSemitones = 1000;
-
-QString abandonedNote(const playback::PlayRunResult& r)
-{
-    QString out;
-    for (const playback::AbandonedRecord& a : r.abandoned)
-        out += QStringLiteral("record %1 was not played to its end: %2\n").arg(a.key).arg(a.reason);
-    return out;
-}
-
-// Collects the document (or the records with the given keys) into a MIDI file.
-Outcome exportTo(TableCursor& cursor, const QString& midi, const QList<qint64>& keys, playback::PlayRunResult& result)
-{
-    playback::PlayEngine engine(cursor);
-    engine.loadPlayKey();
-    result = engine.exportMidi(midi, keys);
-    if (!result.midiError.isEmpty())
-        return Outcome::fail(QStringLiteral("cannot write %1").arg(result.midiError));
-    return Outcome::ok();
-}
 
 Outcome cmdExportMidi(const QStringList& a)
 {
@@ -68,191 +29,11 @@ Outcome cmdExportMidi(const QStringList& a)
                        + abandonedNote(r));
 }
 
-Outcome cmdPlay(const QStringList& a)
-{
-    QStringList args = a;
-    const QString wav = takeOption(args, QStringLiteral("--wav"));
-    if (args.size() != 1 || wav.isEmpty())
-        return Outcome::fail(QStringLiteral("expects a document and --wav OUT.wav"));
-    DocumentCopy doc;
-    Outcome o = doc.open(args[0]);
-    if (o.code)
-        return o;
-    const QString midi = doc.dir.filePath(QStringLiteral("data.tmp"));
-    playback::PlayRunResult r;
-    o = exportTo(doc.cursor, midi, {}, r);
-    if (o.code)
-        return o;
-    const Status st = playback::Sequencer::renderToWav(midi, wav);
-    if (!st)
-        return Outcome::fail(st.message);
-    return Outcome::ok(QStringLiteral("wrote %1 from %2 note record(s)\n").arg(wav).arg(r.recordsPlayed)
-                       + abandonedNote(r));
-}
-
-Outcome readImportSettings(QStringList& args, midiimport::ImportSettings& s)
-{
-    const QString metre = takeOption(args, QStringLiteral("--metre"));
-    if (!metre.isEmpty()) {
-        const QStringList parts = metre.split(QLatin1Char('/'));
-        bool okN = false;
-        bool okD = false;
-        const int n = parts.size() == 2 ? parts[0].toInt(&okN) : 0;
-        const int d = parts.size() == 2 ? parts[1].toInt(&okD) : 0;
-        if (!okN || !okD || n < 1 || n > 12 || !QList<int>({2, 4, 8, 16}).contains(d))
-            return Outcome::fail(QStringLiteral("--metre expects N/D with N from 1 to 12 and D 2, 4, 8 or 16"));
-        s.numerator = n;
-        s.denominator = d;
-    }
-    const QString transpose = takeOption(args, QStringLiteral("--transpose"));
-    if (!transpose.isEmpty()) {
-        bool ok = false;
-        s.transposition = transpose.toInt(&ok);
-        if (!ok || s.transposition < -48 || s.transposition > 48)
-            return Outcome::fail(QStringLiteral("--transpose expects semitones from -48 to 48"));
-    }
-    const QString bars = takeOption(args, QStringLiteral("--bars-per-line"));
-    if (!bars.isEmpty()) {
-        bool ok = false;
-        s.barsPerLine = bars.toInt(&ok);
-        if (!ok || s.barsPerLine < 1 || s.barsPerLine > 64)
-            return Outcome::fail(QStringLiteral("--bars-per-line expects a number from 1 to 64"));
-    }
-    s.ignoreChords = takeFlag(args, QStringLiteral("--ignore-chords"));
-    s.ignoreRests = takeFlag(args, QStringLiteral("--ignore-rests"));
-    s.ties = !takeFlag(args, QStringLiteral("--no-ties"));
-    if (takeFlag(args, QStringLiteral("--flats")))
-        s.spelling = commands::Spelling::Flats;
-    return Outcome::ok();
-}
-
-// A track without a name is listed as the editor names it: the text of
-// "Msg_TrackName" in the program's language, or in the default language while
-// none has been chosen. The language files are only read.
-QString unnamedTrackText()
-{
-    const ProgramFolder folder = ProgramFolder::detect(QCoreApplication::applicationDirPath());
-    Language language;
-    if (LanguageSwitch::needsChoice(folder) || !language.load(folder.languageFile()))
-        language.load(QDir(folder.languagesFolder())
-                          .filePath(QLatin1String(LanguageSwitch::kDefaultLanguage) + QStringLiteral("/language.ini")));
-    return language.lookup(QStringLiteral("Msg_TrackName"));
-}
-
-Outcome cmdImportMidi(const QStringList& a)
-{
-    QStringList args = a;
-    const QString trackOption = takeOption(args, QStringLiteral("--tracks"));
-    const bool replace = takeFlag(args, QStringLiteral("--replace"));
-    midiimport::ImportSettings settings;
-    Outcome o = readImportSettings(args, settings);
-    if (o.code)
-        return o;
-    if (args.size() != 2)
-        return Outcome::fail(QStringLiteral("expects a MIDI file and a document"));
-    if (QFileInfo::exists(args[1]) && !replace)
-        return Outcome::fail(QStringLiteral("%1 exists already (use --replace)").arg(args[1]));
-
-    midiimport::MidiReadResult read = midiimport::ReadMidiFile(args[0], settings, unnamedTrackText());
-    if (!read.ok)
-        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], read.error));
-    QList<qint64> chosen;
-    if (!trackOption.isEmpty() && !parseNumberList(trackOption, chosen))
-        return Outcome::fail(QStringLiteral("--tracks expects track numbers separated by commas"));
-    for (const qint64 n : chosen) {
-        if (n < 1 || n > qint64(read.tracks.size()))
-            return Outcome::fail(QStringLiteral("track %1 does not exist (the file has %2)").arg(n).arg(read.tracks.size()));
-        if (n > midiimport::MaxImportedTracks)
-            return Outcome::fail(QStringLiteral("only the first %1 tracks can be imported").arg(midiimport::MaxImportedTracks));
-    }
-    QString listing;
-    for (size_t i = 0; i < read.tracks.size(); ++i) {
-        midiimport::MidiTrack& t = read.tracks[i];
-        t.selected = chosen.isEmpty() ? (!t.text.isEmpty() && i < size_t(midiimport::MaxImportedTracks))
-                                      : chosen.contains(qint64(i) + 1);
-        listing += QStringLiteral("%1 track %2 \"%3\": %4 characters\n")
-                       .arg(t.selected ? QStringLiteral("*") : QStringLiteral(" "))
-                       .arg(i + 1)
-                       .arg(t.name.left(15))
-                       .arg(t.text.size());
-    }
-    for (const QString& w : read.warnings)
-        listing += QStringLiteral("note: %1\n").arg(w);
-
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
-    const QString work = dir.filePath(QStringLiteral("import.krm"));
-    Status st = createBlankDocument(work);
-    TableCursor cursor;
-    if (st)
-        st = cursor.bind(work);
-    if (!st)
-        return Outcome::fail(st.message);
-    notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
-    midiimport::MidiLayoutOptions layout;
-    layout.barsPerLine = settings.barsPerLine;
-    const auto measurer = notation::makeFontMeasurer(layout.noteFont, false, false);
-    const midiimport::MidiLayoutResult laid = midiimport::LoadMidiStr(cursor, read.tracks, *measurer, layout);
-    cursor.unbind();
-    if (!laid.status)
-        listing += QStringLiteral("note: %1\n").arg(laid.status.message);
-    st = copyFileAtomically(work, args[1]);
-    if (!st)
-        return Outcome::fail(st.message);
-    return Outcome::ok(listing + QStringLiteral("wrote %1: %2 record(s) on %3 page(s)\n")
-                                     .arg(args[1])
-                                     .arg(laid.records)
-                                     .arg(std::max(laid.pages, 1)));
-}
-
-Outcome cmdTranspose(const QStringList& a)
-{
-    QStringList args = a;
-    const QString amount = takeOption(args, QStringLiteral("--semitones"));
-    const bool flats = takeFlag(args, QStringLiteral("--flats"));
-    if (args.size() != 1 || amount.isEmpty())
-        return Outcome::fail(QStringLiteral("expects a document and --semitones N"));
-    // Semitones are whole numbers: "1.5" or "nan" is refused, not rounded.
-    bool whole = false;
-    const int semitones = amount.trimmed().toInt(&whole);
-    if (!whole || semitones < -kMostSemitones || semitones > kMostSemitones)
-        return Outcome::fail(QStringLiteral("--semitones expects a whole number from -%1 to %1").arg(kMostSemitones));
-    DocumentCopy doc;
-    Outcome o = doc.open(args[0]);
-    if (o.code)
-        return o;
-    QList<qint64> keys;
-    if (doc.cursor.query(Query::MemNotes)) {
-        for (; !doc.cursor.eof(); doc.cursor.moveNext())
-            keys << doc.cursor.key();
-    }
-    commands::TranspositionState state;
-    state.speller.setPreference(flats ? commands::Spelling::Flats : commands::Spelling::Sharps);
-    const commands::RecordTransposition r = commands::transposeRecords(doc.cursor, keys, semitones, state);
-    doc.cursor.unbind();
-    QString out;
-    for (const qint64 key : r.outOfRange)
-        out += QStringLiteral("record %1 left unchanged: a note would leave the range that can be written\n").arg(key);
-    if (r.changed > 0) {
-        const Status st = copyFileAtomically(doc.path, args[0]);
-        if (!st)
-            return Outcome::fail(st.message);
-    }
-    return Outcome::ok(out + QStringLiteral("transposed %1 note record(s) of %2\n").arg(r.changed).arg(args[0]));
-}
-
 } // namespace
 
 void addMidiCommands(QList<Command>& commands)
 {
-    commands.append({"export-midi", "FILE.krm OUT.mid [--selection BH,BH...]", cmdExportMidi, false});
-    commands.append({"import-midi",
-                     "IN.mid OUT.krm [--tracks 1,3] [--metre 3/4] [--transpose -7] [--bars-per-line 4]"
-                     " [--ignore-chords] [--ignore-rests] [--no-ties] [--flats] [--replace]",
-                     cmdImportMidi});
-    commands.append({"transpose", "FILE.krm --semitones N [--flats]", cmdTranspose, false});
-    commands.append({"play", "FILE.krm --wav OUT.wav", cmdPlay});
+    commands.append({"export-midi", cmdExportMidi, false});
 }
 
 } // namespace kantorel::cli

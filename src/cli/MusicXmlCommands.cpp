@@ -127,10 +127,8 @@ Outcome cmdImportMusicXml(const QStringList& a)
 
 void addMusicXmlCommands(QList<Command>& commands)
 {
-    commands.append({"export-musicxml", "FILE.krm OUT.musicxml [--selection BH,BH...]", cmdExportMusicXml, false});
-    commands.append({"import-musicxml",
-                     "IN.musicxml|IN.mxl OUT.krm [--parts 1,3] [--transpose N] [--bars-per-line N] [--replace]",
-                     cmdImportMusicXml});
+    commands.append({"export-musicxml", cmdExportMusicXml, false});
+    commands.append({"import-musicxml", cmdImportMusicXml});
 }
 
 } // namespace kantorel::cli

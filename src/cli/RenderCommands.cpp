@@ -124,8 +124,8 @@ Outcome cmdDisplayList(const QStringList& a)
 
 void addRenderCommands(QList<Command>& commands)
 {
-    commands.append({"render", "FILE.krm [--page N] [--zoom Z] --out PAGE.png", cmdRender});
-    commands.append({"display-list", "FILE.krm [--page N]", cmdDisplayList});
+    commands.append({"render", cmdRender});
+    commands.append({"display-list", cmdDisplayList});
 }
 
 } // namespace kantorel::cli

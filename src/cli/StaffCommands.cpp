@@ -82,7 +82,7 @@ Outcome cmdSetLineStyle(const QStringList& a)
 
 void addStaffCommands(QList<Command>& commands)
 {
-    commands.append({"set-line-style", "FILE.krm --record BH --line N staff|jianpu", cmdSetLineStyle});
+    commands.append({"set-line-style", cmdSetLineStyle});
 }
 
 } // namespace kantorel::cli

@@ -3,6 +3,11 @@
 #include "notation/code/NotationCode.h"
 
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 
@@ -134,9 +139,29 @@ QByteArray midiFileBytes(const VoiceLists& voices, const ProgramTable& programs,
     return midiFileBytes(tracks, programs, tempo);
 }
 
-MidiWriteResult WriteMidiFile(const QString& path, const VoiceLists& voices, const ProgramTable& programs, int tempo)
+namespace {
+
+// A scratch file goes to its name without waiting for the disk: nothing is lost
+// when it is lost, and the wait would be most of the time play takes to start.
+MidiWriteResult writeScratch(const QString& path, const QByteArray& bytes)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return {false, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    file.setAutoRemove(false);
+    return {};
+}
+
+} // namespace
+
+MidiWriteResult WriteMidiFile(const QString& path, const VoiceLists& voices, const ProgramTable& programs, int tempo,
+                              FileKeeping keeping)
 {
     const QByteArray bytes = midiFileBytes(voices, programs, tempo);
+    if (keeping == FileKeeping::Scratch)
+        return writeScratch(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};

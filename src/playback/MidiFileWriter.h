@@ -42,8 +42,16 @@ struct MidiWriteResult {
     QString error; // why the file could not be written ("Err_MIDFileIsOpened" for the user)
 };
 
+// How a written file takes its name. Either way it replaces the old file in one
+// step, so a reader sees the old or the new file, never a part.
+enum class FileKeeping {
+    Durable, // a user's file: on the disk before it takes the name
+    Scratch, // the play data file of the work folder, written again at every play
+};
+
 // Writes the file, replacing one of that name. A file that cannot be written is
 // left as it was.
-MidiWriteResult WriteMidiFile(const QString& path, const VoiceLists& voices, const ProgramTable& programs, int tempo);
+MidiWriteResult WriteMidiFile(const QString& path, const VoiceLists& voices, const ProgramTable& programs, int tempo,
+                              FileKeeping keeping = FileKeeping::Durable);
 
 } // namespace kantorel::playback

@@ -73,10 +73,10 @@ void PlayEngine::play(const Record& record, PlayRunResult& result)
         result.abandoned.append({record.bh, outcome.reason});
 }
 
-void PlayEngine::writeMidi(const QString& path, PlayRunResult& result)
+void PlayEngine::writeMidi(const QString& path, PlayRunResult& result, FileKeeping keeping)
 {
     result.midiPath = path;
-    const MidiWriteResult w = WriteMidiFile(path, voices(), m_programs, playKey().tempo);
+    const MidiWriteResult w = WriteMidiFile(path, voices(), m_programs, playKey().tempo, keeping);
     if (!w.ok)
         result.midiError = w.error;
 }
@@ -127,7 +127,7 @@ PlayRunResult PlayEngine::playAll(const QString& workFolder)
         m_collector.reset();
         MIDIPlayOrWrite(result, workFolder);
     }
-    writeMidi(playDataFile(workFolder), result);
+    writeMidi(playDataFile(workFolder), result, FileKeeping::Scratch);
     m_host->busyMessage(QString());
     writer.flush();
     if (writer.failed() && result.positionsError.isEmpty())
@@ -172,7 +172,7 @@ PlayRunResult PlayEngine::playSelection(const QList<qint64>& keys, const QString
     const QString snapshot = snapshotFile(workFolder, page);
     if (m_host->savePageSnapshot(page, snapshot))
         result.snapshots.append(snapshot);
-    writeMidi(playDataFile(workFolder), result);
+    writeMidi(playDataFile(workFolder), result, FileKeeping::Scratch);
     m_host->busyMessage(QString());
     writer.flush();
     if (writer.failed() && result.positionsError.isEmpty())
@@ -197,7 +197,7 @@ PlayRunResult PlayEngine::exportMidi(const QString& path, const QList<qint64>& k
     }
     // A run that did not happen must not replace the user's file with an empty one.
     if (result.ran)
-        writeMidi(path, result);
+        writeMidi(path, result, FileKeeping::Durable);
     m_host->busyMessage(QString());
     return result;
 }

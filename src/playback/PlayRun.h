@@ -7,6 +7,7 @@
 // over the document then skips the remaining records.
 
 #include "playback/PlayCollector.h"
+#include "playback/MidiFileWriter.h"
 #include "playback/PlayKey.h"
 
 #include <QList>
@@ -95,7 +96,7 @@ public:
 private:
     void collectSelection(const QList<qint64>& keys, PlayRunResult& result);
     void play(const Record& record, PlayRunResult& result);
-    void writeMidi(const QString& path, PlayRunResult& result);
+    void writeMidi(const QString& path, PlayRunResult& result, FileKeeping keeping);
 
     TableCursor& m_cursor;
     const PlayCursorLayout* m_cursorLayout;

@@ -1,5 +1,6 @@
-// How kantorel-cli starts: commands that draw nothing need no GUI platform, and
-// normal use writes nothing but the command's own output.
+// How kantorel-cli starts: it hands every command to the program beside it that
+// runs it, commands that draw nothing need no GUI platform, and normal use
+// writes nothing but the command's own output.
 
 #include "TestSupport.h"
 
@@ -71,4 +72,25 @@ TEST(CliStartup, MistakesShowTheUsageOnStderrWithAnErrorCode)
     EXPECT_EQ(unknown.code, 2);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("unknown command \"no-such-command\"")));
     EXPECT_TRUE(unknown.out.isEmpty());
+}
+
+TEST(CliStartup, EveryListedCommandReachesTheProgramThatRunsIt)
+{
+    // Each command of the usage, given no arguments, is answered by the command
+    // itself ("kantorel-cli NAME: expects ..."), never as an unknown command, so the
+    // list and the programs that run the commands agree.
+    const test::CliResult help = runWith({QStringLiteral("--help")}, QStringLiteral("offscreen"));
+    ASSERT_EQ(help.code, 0);
+    QStringList names;
+    for (const QString& line : help.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+        names << line.trimmed().section(QLatin1Char(' '), 1, 1);
+    // One command of each program at least.
+    for (const char* listed : {"info", "render", "export", "import-midi", "play"})
+        ASSERT_TRUE(names.contains(QLatin1String(listed))) << listed << " in " << help.out.toStdString();
+    for (const QString& name : names) {
+        const test::CliResult r = runWith({name}, QStringLiteral("offscreen"));
+        EXPECT_EQ(r.code, 1) << name.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("kantorel-cli %1: expects").arg(name))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << name.toStdString();
+    }
 }

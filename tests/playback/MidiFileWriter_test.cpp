@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,17 +107,31 @@ TEST(MidiFileWriter, TrackEventsTable)
 
 TEST(MidiFileWriter, WritesAndReplacesTheFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.mid"));
-    kantorel::test::writeAll(path, "old contents that are longer than nothing");
-    VoiceLists voices;
-    voices.reset();
-    ProgramTable programs{};
-    const MidiWriteResult ok = WriteMidiFile(path, voices, programs, 120);
-    EXPECT_TRUE(ok.ok);
-    EXPECT_EQ(kantorel::test::readAll(path), midiFileBytes(voices, programs, 120));
+    // A user's file and the play data file of the work folder are written the
+    // same way to the eye: the new bytes under the name, nothing else left in the
+    // folder, and a folder that does not exist is an error.
+    for (const FileKeeping keeping : {FileKeeping::Durable, FileKeeping::Scratch}) {
+        SCOPED_TRACE(keeping == FileKeeping::Durable ? "durable" : "scratch");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.mid"));
+        kantorel::test::writeAll(path, "old contents that are longer than nothing");
+        VoiceLists voices;
+        voices.reset();
+        ProgramTable programs{};
+        const MidiWriteResult ok = WriteMidiFile(path, voices, programs, 120, keeping);
+        EXPECT_TRUE(ok.ok) << ok.error.toStdString();
+        EXPECT_EQ(kantorel::test::readAll(path), midiFileBytes(voices, programs, 120));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.mid")});
 
-    const MidiWriteResult bad = WriteMidiFile(dir.filePath(QStringLiteral("no/such/folder/out.mid")), voices, programs, 120);
-    EXPECT_FALSE(bad.ok);
-    EXPECT_FALSE(bad.error.isEmpty());
+        const MidiWriteResult bad =
+            WriteMidiFile(dir.filePath(QStringLiteral("no/such/folder/out.mid")), voices, programs, 120, keeping);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_FALSE(bad.error.isEmpty());
+        // A name taken by a folder cannot be replaced: the folder stays, no stray file is left.
+        const QString taken = dir.filePath(QStringLiteral("taken.mid"));
+        QDir().mkdir(taken);
+        EXPECT_FALSE(WriteMidiFile(taken, voices, programs, 120, keeping).ok);
+        EXPECT_TRUE(QFileInfo(taken).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.mid")});
+    }
 }

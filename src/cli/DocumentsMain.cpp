@@ -1,0 +1,14 @@
+// The runner of the commands that read and write documents and draw nothing:
+// it links no GUI, so that these commands start in a few milliseconds.
+
+#include "cli/CliCommand.h"
+
+using namespace kantorel::cli;
+
+int main(int argc, char** argv)
+{
+    QList<Command> commands;
+    addDocumentCommands(commands);
+    addMidiCommands(commands);
+    return runCommands(commands, argc, argv);
+}
