@@ -35,6 +35,10 @@ public:
     int importDialogsShown = 0;
     // The MIDI keyboard's port choice; Cancel when unset.
     std::function<bool(const QStringList&, playback::MidiInputChoice&)> midiInputDialog;
+    // The MusicXML import dialog: the answers, and the part lines it was shown.
+    std::deque<std::optional<MusicXmlImportChoice>> musicXmlImports;
+    QList<QStringList> musicXmlPartsShown;
+    QList<MusicXmlImportChoice> musicXmlOffered;
     std::deque<std::optional<output::PrintRequest>> prints; // for printSettings()
     QList<output::PrintSetup> printSetups;      // what the print dialog was shown with
 
@@ -139,6 +143,13 @@ public:
         ++importDialogsShown;
         if (importDialog)
             importDialog(host);
+    }
+    std::optional<MusicXmlImportChoice> chooseMusicXmlImport(const QStringList& parts,
+                                                             const MusicXmlImportChoice& initial) override
+    {
+        musicXmlPartsShown << parts;
+        musicXmlOffered << initial;
+        return next(musicXmlImports);
     }
     bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override
     {

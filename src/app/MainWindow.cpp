@@ -106,6 +106,7 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     buildPalettes();
     connectInsertActions();
     setupMidi();
+    setupMusicXml();
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
@@ -247,6 +248,7 @@ void MainWindow::buildToolBar()
         {"actSave", QStyle::SP_DialogSaveButton}, {"actUndo", QStyle::SP_ArrowBack},
         {"actRedo", QStyle::SP_ArrowForward}, {"actDelete", QStyle::SP_TrashIcon},
         {"actRefresh", QStyle::SP_BrowserReload}, {"actPlayTool", QStyle::SP_MediaPlay},
+        {"actStopTool", QStyle::SP_MediaStop},
         {"actPrint", QStyle::SP_FileDialogDetailedView}, {"actProperties", QStyle::SP_FileDialogInfoView}};
     for (const auto& [id, pixmap] : icons)
         m_actions.value(QString::fromLatin1(id))->setIcon(style()->standardIcon(pixmap));
@@ -254,8 +256,9 @@ void MainWindow::buildToolBar()
                              QStringLiteral("actPrint"), QStringLiteral("actProperties"), QStringLiteral("actRefresh"),
                              QStringLiteral("actSymbols"), QStringLiteral("actPreview"), QStringLiteral("actFlats"),
                              QStringLiteral("actUndo"), QStringLiteral("actDelete"), QStringLiteral("actToolBand"),
-                             QStringLiteral("actPlayTool"), QStringLiteral("actRedo"), QStringLiteral("actZoomIn"),
-                             QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit"), QStringLiteral("actNoteOperations")};
+                             QStringLiteral("actPlayTool"), QStringLiteral("actStopTool"), QStringLiteral("actRedo"),
+                             QStringLiteral("actZoomIn"), QStringLiteral("actZoomOut"), QStringLiteral("actZoomFit"),
+                             QStringLiteral("actNoteOperations")};
     for (const QString& id : ids) {
         QAction* a = m_actions.value(id);
         bar->addAction(a);
@@ -665,6 +668,9 @@ void MainWindow::saveRecent()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The music stops before the window asks about its documents.
+    if (m_play && m_play->isPlaying())
+        m_play->stop();
     if (!m_session->requestExit()) {
         event->ignore();
         return;

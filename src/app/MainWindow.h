@@ -248,6 +248,17 @@ private:
     void chooseMidiInput();
     void reportMidiInput();
 
+    // MusicXML (MainWindowMusicXml.cpp): export for staff editors, import into a new document.
+    void setupMusicXml();
+    void exportMusicXml();
+    void importMusicXml();
+    MusicXmlImportChoice m_musicXmlChoice; // the transposition and bars per line last chosen
+
+    // While the music plays the window waits, as behind a modal dialog, except
+    // for the tool bar's stop button; the commands it held come back afterwards.
+    void holdForPlay(bool playing);
+    QList<QPointer<QAction>> m_heldForPlay;
+
     // Output (MainWindowOutput.cpp): page pictures, PDF, printing, preview, clipboard pictures.
     void buildOutput();
     Status exportPicture(const QString& type, const QString& path);

@@ -13,6 +13,7 @@
 #include "app/dialogs/LanguageChooser.h"
 #include "app/dialogs/LineSettingsDialog.h"
 #include "app/dialogs/MidiImportDialog.h"
+#include "app/dialogs/MusicXmlImportDialog.h"
 #include "app/dialogs/MidiInputDialog.h"
 #include "app/dialogs/SettingsDialogs.h"
 #include "app/dialogs/ShortcutKeyDialog.h"
@@ -297,6 +298,15 @@ void QtUiPort::importMidiDialog(midiimport::ImportDialogHost& host)
 {
     MidiImportDialog dlg(host, m_tr, m_parent);
     dlg.exec();
+}
+
+std::optional<MusicXmlImportChoice> QtUiPort::chooseMusicXmlImport(const QStringList& parts,
+                                                                   const MusicXmlImportChoice& initial)
+{
+    MusicXmlImportDialog dlg(parts, initial, m_tr, m_parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.choice();
 }
 
 bool QtUiPort::chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice)

@@ -68,6 +68,8 @@ public:
     void importMidiDialog(midiimport::ImportDialogHost& host) override;
     bool chooseMidiInput(const QStringList& ports, playback::MidiInputChoice& choice) override;
     // ---- end of MIDI import and the MIDI keyboard ----------------------------
+    std::optional<MusicXmlImportChoice> chooseMusicXmlImport(const QStringList& parts,
+                                                             const MusicXmlImportChoice& initial) override;
     // ---- Printing -------------------------------------------------------------
     bool printSettings(output::PrintSetup& setup, output::PrintRequest& request) override;
     // ---- end of printing --------------------------------------------------------

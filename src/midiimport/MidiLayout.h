@@ -1,10 +1,10 @@
 #pragma once
 
-// Laying imported tracks out as note records: one record per system, one line per
-// chosen track, bar by bar, a fixed number of bars per record or as many as fit the
-// line width; records go down the page and on to new pages.
+// Laying imported MIDI tracks out as note records: one line per chosen track, laid
+// into systems over pages as every import lays its voices (SystemLayout.h).
 
 #include "midiimport/MidiFileReader.h"
+#include "midiimport/SystemLayout.h"
 #include "store/Database.h"
 
 #include <QString>
@@ -47,8 +47,5 @@ MidiLayoutResult LoadMidiStr(TableCursor& cursor, const std::vector<MidiTrack>& 
 // to show them when there are any.
 MidiLayoutResult LoadMidiData(DocumentSession& session, const std::vector<MidiTrack>& tracks,
                               const notation::TextMeasurer& measurer, const MidiLayoutOptions& options = {});
-
-// Chords "q" … "w" counted as the single character "1", as the line width is measured.
-QString chordsAsOneNote(const QString& text);
 
 } // namespace kantorel::midiimport

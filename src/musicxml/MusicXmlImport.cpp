@@ -1,23 +1,19 @@
 #include "musicxml/MusicXmlImport.h"
 
 #include "midiimport/MidiLayout.h"
+#include "midiimport/SystemLayout.h"
 #include "musicxml/ScoreToCode.h"
 #include "notation/draw/TextMeasurer.h"
 #include "store/BlankDocument.h"
+#include "store/DocumentSession.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace kantorel::musicxml {
 
 namespace {
-
-// As the MIDI import lays its tracks.
-constexpr double MeasureSize = 20;
-constexpr double TopOfPage = 2000;
-constexpr double RecordFontSize = 16;
-constexpr double TwipsPerPixel = 15;
 
 Status addRecord(TableCursor& cursor, const Record& r)
 {
@@ -29,6 +25,31 @@ Status addRecord(TableCursor& cursor, const Record& r)
         return st;
     writeRecordFields(cursor, r);
     return cursor.update();
+}
+
+// The title, centred at the top of the first page.
+void addTitle(TableCursor& cursor, const QString& text, const QString& font, const notation::TextMeasurer& measurer)
+{
+    double pageWidth = kDefaultPageWidth;
+    if (cursor.query(Query::HeaderAll) && !cursor.eof() && cursor.number(u"picw") > 0)
+        pageWidth = cursor.number(u"picw");
+    const double width = 0.8 * pageWidth;
+    const double left = (pageWidth - width) / 2;
+    const double right = left + width;
+    Record title;
+    title.t = int(Layer::Title);
+    const double titleWidth = measurer.widthIn(font, 20, true, false, text);
+    title.x = float(std::max(left, (pageWidth - titleWidth) / 2));
+    title.y = 900;
+    title.w = float(std::min(right, title.x + titleWidth + 100));
+    title.h = 1500;
+    title.fn = font;
+    title.fs = 20;
+    title.fb = true;
+    title.bak = QStringLiteral("JJ0,BT,title");
+    title.exp = QStringLiteral("0,1,");
+    title.datap = text;
+    addRecord(cursor, title);
 }
 
 Status writeHeader(TableCursor& cursor, const Score& score, bool lyrics)
@@ -98,134 +119,62 @@ ImportResult layScore(TableCursor& cursor, const Score& score, const notation::T
     if (Status st = writeHeader(cursor, score, parts.front().verses > 0); !st)
         result.status = st;
 
-    double pageWidth = kDefaultPageWidth;
-    double pageHeight = kDefaultPageHeight;
-    if (cursor.query(Query::HeaderAll) && !cursor.eof()) {
-        if (cursor.number(u"picw") > 0)
-            pageWidth = cursor.number(u"picw");
-        if (cursor.number(u"pich") > 0)
-            pageHeight = cursor.number(u"pich");
-    }
-    const double lineHeight = measurer.height(MeasureSize);
-    const double noteHeight = measurer.height(RecordFontSize);
-    const double lyricHeight = measurer.heightIn(options.lyricFont, options.lyricSize, false, false);
-    const double width = 0.8 * pageWidth;
-    const double left = (pageWidth - width) / 2;
-    const double right = left + width;
-    const double maxLineWidth = 0.6 * width;
+    if (!score.title.isEmpty())
+        addTitle(cursor, score.title, options.lyricFont, measurer);
 
-    if (!score.title.isEmpty()) {
-        Record title;
-        title.t = int(Layer::Title);
-        const double titleWidth = measurer.widthIn(options.lyricFont, 20, true, false, score.title);
-        title.x = float(std::max(left, (pageWidth - titleWidth) / 2));
-        title.y = 900;
-        title.w = float(std::min(right, title.x + titleWidth + 100));
-        title.h = 1500;
-        title.fn = options.lyricFont;
-        title.fs = 20;
-        title.fb = true;
-        title.bak = QStringLiteral("JJ0,BT,title");
-        title.exp = QStringLiteral("0,1,");
-        title.datap = score.title;
-        addRecord(cursor, title);
+    std::vector<std::vector<QString>> voices;
+    voices.reserve(parts.size());
+    for (const CodePart& part : parts) {
+        std::vector<QString> bars;
+        bars.reserve(part.bars.size());
+        for (const CodeBar& bar : part.bars)
+            bars.push_back(bar.code);
+        voices.push_back(std::move(bars));
     }
-
-    std::vector<size_t> at(parts.size(), 0);
-    std::vector<QString> buffers(parts.size());
-    std::vector<QStringList> anchors; // of the first chosen part in the record being filled
-    int pageIndex = 0;
-    double y = TopOfPage;
-    int bars = 0;
-    for (;;) {
-        ++bars;
-        bool exhausted = true;
-        for (size_t k = 0; k < parts.size(); ++k) {
-            if (at[k] < parts[k].bars.size()) {
-                const CodeBar& bar = parts[k].bars[at[k]++];
-                buffers[k] += bar.code;
-                if (k == 0)
-                    anchors.insert(anchors.end(), bar.anchors.begin(), bar.anchors.end());
-            }
-            if (at[k] < parts[k].bars.size())
-                exhausted = false;
-        }
-        bool full = false;
-        if (options.barsPerLine > 0) {
-            full = bars >= options.barsPerLine;
-        } else {
-            for (const QString& b : buffers)
-                if (measurer.width(midiimport::chordsAsOneNote(b), MeasureSize) > maxLineWidth)
-                    full = true;
-        }
-        if (exhausted && !full)
-            full = std::any_of(buffers.begin(), buffers.end(), [](const QString& b) { return !b.isEmpty(); });
-        if (full) {
-            QStringList lines;
-            for (size_t k = 0; k < parts.size(); ++k) {
-                if (!parts[k].bars.empty())
-                    lines << buffers[k];
-                buffers[k].clear();
-            }
+    // The lyrics of the first chosen part, a verse a line, under the systems.
+    const CodePart& first = parts.front();
+    midiimport::SystemLyrics lyrics;
+    if (first.verses > 0) {
+        lyrics = [&first](size_t from, size_t to) {
+            std::vector<QStringList> anchors;
+            for (size_t b = from; b < to; ++b)
+                anchors.insert(anchors.end(), first.bars[b].anchors.begin(), first.bars[b].anchors.end());
             QStringList verses;
-            for (int v = 0; v < parts.front().verses; ++v)
-                verses << verseText(std::vector<QStringList>(anchors.begin(), anchors.end()), v);
+            for (int v = 0; v < first.verses; ++v)
+                verses << verseText(anchors, v);
             while (!verses.isEmpty() && verses.back().isEmpty())
                 verses.removeLast();
-            anchors.clear();
-            // The lyrics sit under the first line: that line is given room below it.
-            const double lyricRoom = verses.isEmpty() ? 0 : verses.size() * lyricHeight + 4 * TwipsPerPixel;
-            if (!lines.isEmpty()) {
-                const double height = lines.size() * lineHeight + lyricRoom;
-                if (y + height > pageHeight) {
-                    ++pageIndex;
-                    y = TopOfPage;
-                }
-                Record r;
-                r.t = int(Layer::Note);
-                r.x = float(left);
-                r.y = float(y);
-                r.w = float(right);
-                r.h = float(y + lineHeight);
-                r.fn = options.noteFont;
-                r.fs = RecordFontSize;
-                r.datap = lines.join(QStringLiteral("\r\n"));
-                if (lyricRoom > 0)
-                    r.exp = QStringLiteral("0,1,,,,%1|,,,,").arg(int(std::ceil(lyricRoom / TwipsPerPixel)));
-                r.p = pageIndex;
-                r.note = true;
-                Status st = addRecord(cursor, r);
-                if (st && lyricRoom > 0) {
-                    Record l;
-                    l.t = int(Layer::Lyric);
-                    l.x = float(left);
-                    l.y = float(y + 1.3 * noteHeight + 2 * TwipsPerPixel);
-                    l.w = float(right);
-                    l.h = float(l.y + verses.size() * lyricHeight);
-                    l.fn = options.lyricFont;
-                    l.fs = options.lyricSize;
-                    l.datap = verses.join(QStringLiteral("\r\n"));
-                    l.exp = QStringLiteral("1,");
-                    l.p = pageIndex;
-                    st = addRecord(cursor, l);
-                    if (st)
-                        ++result.lyricRecords;
-                }
-                if (!st) {
-                    result.status = st; // records added so far stay
-                    break;
-                }
-                ++result.records;
-                result.pages = pageIndex + 1;
-                y += height;
-            }
-            bars = 0;
-        }
-        if (exhausted)
-            break;
+            return verses;
+        };
     }
+    midiimport::SystemLayoutOptions layout;
+    layout.noteFont = options.noteFont;
+    layout.textColour = options.textColour;
+    layout.barsPerLine = options.barsPerLine;
+    layout.lyricFont = options.lyricFont;
+    layout.lyricSize = options.lyricSize;
+    const midiimport::SystemLayoutResult laid = midiimport::laySystems(cursor, voices, measurer, layout, lyrics);
+    if (!laid.status)
+        result.status = laid.status;
+    result.records = laid.records;
+    result.lyricRecords = laid.lyricRecords;
+    result.pages = laid.pages;
     if (transaction)
         db.commit();
+    return result;
+}
+
+ImportResult importIntoNewDocument(DocumentSession& session, const Score& score, const notation::TextMeasurer& measurer,
+                                   const ImportOptions& options)
+{
+    ImportResult result;
+    if (!session.newDocument()) {
+        result.status = Status::failure(QStringLiteral("no new document"));
+        return result;
+    }
+    result = layScore(session.cursor(), score, measurer, options);
+    if (result.records > 0)
+        session.loaddata(session.workingCopy());
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 namespace kantorel {
+class DocumentSession;
 class TableCursor;
 }
 
@@ -29,6 +30,7 @@ struct ImportOptions {
     QString noteFont = QStringLiteral("musicsignvtd");
     QString lyricFont = QStringLiteral("WenQuanYi Micro Hei");
     double lyricSize = 12;
+    int textColour = 0;    // of the note records
 };
 
 struct ImportResult {
@@ -43,6 +45,11 @@ struct ImportResult {
 // `lyrics` the lyric font (heightIn is used).
 ImportResult layScore(TableCursor& cursor, const Score& score, const notation::TextMeasurer& measurer,
                       const ImportOptions& options = {});
+
+// A new untitled document receives the score, and is loaded again to show it
+// when any record came.
+ImportResult importIntoNewDocument(DocumentSession& session, const Score& score, const notation::TextMeasurer& measurer,
+                                   const ImportOptions& options = {});
 
 // The one line that names what was not imported, or empty.
 QString unsupportedSummary(const QStringList& unsupported);

@@ -1,5 +1,6 @@
 #include "musicxml/MusicXmlReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -25,8 +26,12 @@ int stepIndex(QStringView s)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& xml) : r(xml)
+    explicit Reader(const QByteArray& xml) : m_bytes(xml), m_buffer(&m_bytes)
     {
+        // Through a device the stream reader decodes the text a block at a time;
+        // handed the bytes, it would first decode the whole score into one string.
+        m_buffer.open(QIODevice::ReadOnly);
+        r.setDevice(&m_buffer);
         // MusicXML uses no namespaces.
         r.setNamespaceProcessing(false);
     }
@@ -607,6 +612,8 @@ private:
         n.lyrics[number - 1] = words;
     }
 
+    QByteArray m_bytes; // shares the caller's bytes
+    QBuffer m_buffer;
     QXmlStreamReader r;
     Score m_score;
     QStringList m_partIds, m_partNames, m_unsupported;

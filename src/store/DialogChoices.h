@@ -2,6 +2,7 @@
 
 #include "store/DocumentSettings.h"
 
+#include <QList>
 #include <QString>
 
 namespace kantorel {
@@ -36,6 +37,16 @@ struct StartChoice {
     QString path;
 
     bool operator==(const StartChoice&) const = default;
+};
+
+// The MusicXML import dialog: which parts become lines, the transposition and
+// the bars per line.
+struct MusicXmlImportChoice {
+    QList<int> parts;      // 1-based part numbers, in score order
+    int transposition = 0; // semitones
+    int barsPerLine = -1;  // -1: as many bars as fit the width
+
+    bool operator==(const MusicXmlImportChoice&) const = default;
 };
 
 } // namespace kantorel

@@ -189,6 +189,17 @@ public:
         return false;
     }
     // ---- end of MIDI import and the MIDI keyboard ----------------------------
+    // ---- MusicXML import ------------------------------------------------------
+    // The import options over the score's parts (one line each, as shown); the
+    // choice on OK, nothing on Cancel.
+    virtual std::optional<MusicXmlImportChoice> chooseMusicXmlImport(const QStringList& parts,
+                                                                     const MusicXmlImportChoice& initial)
+    {
+        Q_UNUSED(parts);
+        Q_UNUSED(initial);
+        return std::nullopt;
+    }
+    // ---- end of MusicXML import -----------------------------------------------
     // ---- Printing -------------------------------------------------------------
     // The print settings dialog; true with the request filled in when the user
     // asked to print, false when the dialog was closed.

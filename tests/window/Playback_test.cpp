@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStatusBar>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -60,6 +62,20 @@ protected:
         QTest::qWait(10);
     }
     PlayBar* bar() { return window->playCommands().playBar(); }
+    // For the documentation: the window with the play bar where it stands over it.
+    void saveShotWithBar(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("KANTOREL_SHOTS");
+        if (dir.isEmpty() || !bar())
+            return;
+        QTest::qWait(20);
+        QPixmap shot = window->grab();
+        QPainter p(&shot);
+        const QPoint place = window->mapFromGlobal(bar()->mapToGlobal(QPoint(0, 0)));
+        p.drawPixmap(place, bar()->grab());
+        p.end();
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     QString work() const { return program.folder().workFolder(); }
     // Runs the music to its end.
     void playToEnd()
@@ -215,6 +231,58 @@ TEST_F(Playback, TheBarsButtonsPauseResumeSeekAndStop)
     QTest::qWait(10);
     EXPECT_EQ(bar(), nullptr);
     EXPECT_TRUE(window->pageView().playCursor().isNull());
+}
+
+TEST_F(Playback, TheToolBarsStopEndsTheMusicWhileTheWindowWaits)
+{
+    openDemo(false);
+    QAction* stopAction = window->action(QStringLiteral("actStopTool"));
+    ASSERT_NE(stopAction, nullptr);
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    auto* stop = qobject_cast<QToolButton*>(toolBar->widgetForAction(stopAction));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->toolTip(), language.lookup(QStringLiteral("Tip_StopTool")));
+    EXPECT_FALSE(stop->isEnabled()) << "nothing plays yet";
+    // Commands that stand enabled before the music, and one that does not.
+    const QStringList enabled = {QStringLiteral("actNew"), QStringLiteral("actPlayAll"), QStringLiteral("actPlayTool"),
+                                 QStringLiteral("actSave"), QStringLiteral("actExportMusicXml")};
+    for (const QString& id : enabled)
+        ASSERT_TRUE(window->action(id)->isEnabled()) << id.toStdString();
+    ASSERT_FALSE(window->action(QStringLiteral("actPlaySelection"))->isEnabled());
+
+    trigger("actPlayAll");
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->isModal()) << "the tool bar stays reachable";
+    now = 3000;
+    bar()->statusUpdate();
+    ASSERT_FALSE(window->pageView().playCursor().isNull());
+    // While the music plays, only the stop button takes commands.
+    EXPECT_TRUE(stop->isEnabled());
+    for (const QString& id : enabled)
+        EXPECT_FALSE(window->action(id)->isEnabled()) << id.toStdString();
+    EXPECT_FALSE(window->menuBar()->isEnabled());
+    EXPECT_FALSE(window->pageView().isEnabled());
+    saveShotWithBar(QStringLiteral("toolbar-stop"));
+
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_NE(window->playCommands().sequencer()->mode(), playback::Sequencer::Mode::Playing);
+    EXPECT_TRUE(window->pageView().playCursor().isNull());
+    // The window takes commands again, as they stood.
+    EXPECT_FALSE(stop->isEnabled());
+    for (const QString& id : enabled)
+        EXPECT_TRUE(window->action(id)->isEnabled()) << id.toStdString();
+    EXPECT_FALSE(window->action(QStringLiteral("actPlaySelection"))->isEnabled());
+    EXPECT_TRUE(window->menuBar()->isEnabled());
+    EXPECT_TRUE(window->pageView().isEnabled());
+    // The stop button means nothing once the music is over, and the music plays again.
+    stopAction->trigger();
+    trigger("actPlayAll");
+    EXPECT_NE(bar(), nullptr);
+    playToEnd();
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_TRUE(window->action(QStringLiteral("actNew"))->isEnabled());
 }
 
 TEST_F(Playback, PlaySelectionPlaysTheSelectedRecordOnly)

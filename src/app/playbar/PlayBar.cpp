@@ -26,9 +26,9 @@ PlayBar::PlayBar(playback::PlayControl& control, PageView& view, PagePicture pic
     setObjectName(QStringLiteral("frmplaybar"));
     setWindowTitle(tr(QStringLiteral("Cap_PlayBar")));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // The main window waits while the music plays, as it does for any modal dialog,
-    // but the event loop runs on, so the cursor moves and the page view repaints.
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal, so that the tool bar's stop button can be reached: the main window
+    // holds its other commands itself while the music plays.
+    setWindowModality(Qt::NonModal);
 
     struct ButtonDef {
         const char* name;
@@ -138,6 +138,12 @@ void PlayBar::statusUpdate()
     if (!m_slider->isSliderDown())
         m_slider->setValue(int(std::lround(show.thumb * SliderSteps)));
     showPressed();
+}
+
+void PlayBar::stop()
+{
+    press(playback::PlayControl::Button::Stop);
+    statusUpdate();
 }
 
 void PlayBar::press(playback::PlayControl::Button button)

@@ -18,7 +18,8 @@ class PageView;
 // The play bar: play, pause and stop buttons, a slider to seek, and the time
 // played and the length. Every 200 ms it asks the play control where the music
 // is and moves the red cursor line over the page view, showing the page snapshot
-// the music has reached. It closes itself when the music ends.
+// the music has reached. It closes itself when the music ends. It is not modal:
+// the main window holds its commands meanwhile but for the tool bar's stop.
 class PlayBar : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ public:
     void start();
     // One status update (the timer's; tests call it after stepping the clock).
     void statusUpdate();
+    // The stop button pressed from outside the bar (the tool bar's stop): the
+    // music stops and the status update that follows at once closes the bar.
+    void stop();
     playback::PlayControl& control() { return m_control; }
     QString timeText() const;
     double thumb() const; // the slider's thumb, 0 … 1

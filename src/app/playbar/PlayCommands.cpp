@@ -163,8 +163,12 @@ bool PlayCommands::openBar(const playback::PlayRunResult& result, const QString&
             m_bar->deleteLater();
         m_bar = nullptr;
         barClosed(work);
+        if (m_hooks.playing)
+            m_hooks.playing(false);
     });
     m_bar->show();
+    if (m_hooks.playing)
+        m_hooks.playing(true);
     // Over the page, near the bottom of the window, where it hides the least music.
     if (m_window) {
         const QRect w = m_window->frameGeometry();
@@ -185,6 +189,12 @@ void PlayCommands::barClosed(const QString& work)
     // The window shows the first page, drawn again from the records.
     if (m_hooks.showPage)
         m_hooks.showPage(0);
+}
+
+void PlayCommands::stop()
+{
+    if (m_bar)
+        m_bar->stop();
 }
 
 void PlayCommands::instruments()

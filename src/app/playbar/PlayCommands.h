@@ -22,7 +22,9 @@ struct PlayRunResult;
 
 // The play commands of the main window: play all, play selection and the
 // instrument dialog. A play run collects the music (the page view at zoom 1),
-// then the play bar plays it with the cursor moving over the page. One sequencer
+// then the play bar plays it with the cursor moving over the page; the window
+// is told when the bar opens and closes, so that it can hold its commands but
+// the tool bar's stop. One sequencer
 // serves the whole run of the program, so that the sound device and soundfont
 // are opened once and the silent-playing notice is given once.
 class PlayCommands : public QObject {
@@ -34,6 +36,7 @@ public:
         std::function<QList<qint64>()> selection; // the selected records, in order
         std::function<void(int page)> showPage;   // goes to a page and draws it
         std::function<void()> changed;            // the document changed (instruments)
+        std::function<void(bool playing)> playing; // the play bar opened (true) or closed
     };
     using SequencerFactory = std::function<std::unique_ptr<playback::Sequencer>()>;
 
@@ -46,6 +49,9 @@ public:
     void playAll();
     void playSelection();
     void instruments();
+    // Stops the music the play bar plays, as its own stop button does, and the bar
+    // closes; nothing when nothing plays.
+    void stop();
 
     // The open play bar, null when none is open.
     PlayBar* playBar() const;

@@ -34,6 +34,8 @@ std::vector<ActionDef> makeTable()
         sep(M::File),
         act("actImportMidi", M::File, "ImportMIDI(&M)...", {}, "Tip_ImportMidi"),
         act("actExportMidi", M::File, "ExportMIDfile", {}, "Tip_ExportMidi"),
+        act("actImportMusicXml", M::File, "ImportMusicXml...", {}, "Tip_ImportMusicXml"),
+        act("actExportMusicXml", M::File, "ExportMusicXml...", {}, "Tip_ExportMusicXml"),
         sep(M::File),
         act("actPrint", M::File, "Print...", QKeySequence(Qt::CTRL | Qt::Key_P), "Tip_Print"),
         act("actPreview", M::File, "Preview...", {}, "Tip_Preveiw"),
@@ -152,6 +154,8 @@ std::vector<ActionDef> makeTable()
         act("actPlaySelection", M::Play, "PlaySel(&E)", QKeySequence(Qt::CTRL | Qt::Key_Y), "Tip_PlaySel"),
         // The tool bar's play button: the selection when there is one, else everything.
         act("actPlayTool", M::ToolBar, "Tip_PlayTool", {}, "Tip_PlayTool"),
+        // The tool bar's stop button: stops the music the play bar plays.
+        act("actStopTool", M::ToolBar, "Tip_StopTool", {}, "Tip_StopTool"),
         act("actInstruments", M::Play, "Instrumentsettings...", {}, "Tip_Instruments"),
 
         act("actSlur1", M::EditorTools, "No.1Legatolines", QKeySequence(Qt::CTRL | Qt::Key_Q)),

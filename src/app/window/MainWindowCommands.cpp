@@ -4,6 +4,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "app/playbar/PlayCommands.h"
 #include "app/window/LineToolStrip.h"
 #include "store/DocumentSettings.h"
 #include "commands/SettingsCommands.h"
@@ -273,6 +274,9 @@ void MainWindow::applyLayerDefaults(int layer)
 
 void MainWindow::refreshActions()
 {
+    // The commands are held while the music plays; they are refreshed when it ends.
+    if (m_play && m_play->isPlaying())
+        return;
     const bool open = m_session->cursor().isBound();
     const bool editing = m_editor->isVisible();
     const bool selected = !m_sel.isEmpty();
