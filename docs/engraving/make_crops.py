@@ -23,7 +23,7 @@ TWIPS_PER_PIXEL = 15
 
 # name, fixture, (left, top, right, bottom) in page twips
 CASES = [
-    ("octave-dots", "octave-dots", (1191, 1500, 6300, 2700)),
+    ("octave-dots", "octave-dots", (1191, 1500, 6300, 2850)),
     ("octave-dots-size-30", "octave-dots", (1191, 3300, 8600, 5400)),
     ("grace-after-bar", "grace", (1191, 1500, 6600, 2700)),
     ("slurs-ties-tuplets", "slurs", (1191, 1400, 7600, 2700)),
