@@ -9,9 +9,11 @@ position, so the baseline lies `ascent` pixels below it
 (rounded to whole pixels, as Qt does where it has no subpixel positioning;
 the unrounded value is shown too).  The ink top of "1" must lie within one
 pixel of H(s) and its advance within one pixel of W(s).  Its foot must lie
-within FOOT_ABOVE pixels above B(s) and stay clear of the first duration
-line, drawn at B(s) + r (column "gap", at least half a pixel).  Prints a
-table per face; exits with 1 when a value is out of tolerance.
+about 2 r above B(s) (from FOOT_ABOVE pixels above B(s) - 2 r to FOOT_BELOW
+below it) and a pixel above the first octave dot below a note
+without duration lines, drawn at B(s) + round(r) - 2 (column "dot gap");
+column "line gap" is its distance to the first duration line, B(s) + r.
+Prints a table per face; exits with 1 when a value is out of tolerance.
 """
 
 import os
@@ -25,13 +27,17 @@ from fontgen import metrics as M  # noqa: E402
 
 FACES = ("musicsign.ttf", "KRNF_Arial.ttf")
 DEFAULT_SIZES = (8, 16, 30, 60)
+DEGREES = "01234567"
 # A scalable outline can only follow the tables in proportion to the size;
 # the foot table carries a constant of about 2.5 px at small sizes (see
-# README.md) and size 8 is rasterised at 10 px instead of 10.4, so the foot
-# gets a wider margin on the side away from the duration lines.
+# README.md) and the dot's offset of -2 px is not scaled, so the foot keeps
+# a wider margin on the side away from the marks below it.
 TOLERANCE = {"top": 1.0, "advance": 1.0}
-FOOT_ABOVE = 3.0
-MIN_GAP = 0.5
+FOOT_ABOVE = 3.5
+FOOT_BELOW = 1.0
+# The round degrees overshoot the foot by a fraction of a pixel (0.13 px at
+# size 12), too little to darken a row of their own.
+MIN_DOT_GAP = 0.85
 
 
 def measure(font, size, char="1"):
@@ -46,7 +52,9 @@ def measure(font, size, char="1"):
         "ascent": ascent,
         "baseline": baseline,
         "top": baseline - glyph.yMax * scale,
-        "foot": baseline - glyph.yMin * scale,
+        # The lowest ink of any degree: the round ones overshoot the foot of "1".
+        "foot": baseline - min(font["glyf"][font.getBestCmap()[ord(d)]].yMin
+                               for d in DEGREES) * scale,
         "advance": font["hmtx"][name][0] * scale,
         "height": ascent + descent,
     }
@@ -62,24 +70,26 @@ def check_face(path, sizes, out):
     out.write("%s: ascent %d, descent %d units of %d; metrics %s\n" % (
         os.path.basename(path), os2.sTypoAscender, -os2.sTypoDescender,
         font["head"].unitsPerEm, "consistent, USE_TYPO_METRICS" if consistent else "INCONSISTENT"))
-    out.write(" size  ppem  ascent(px)   top  H(s)  dTop   foot  B(s) dFoot   gap   adv  W(s)  dAdv"
-              "  text height\n")
+    out.write(" size  ppem  ascent(px)   top  H(s)  dTop   foot B-2r dFoot dot gap line gap"
+              "   adv  W(s)  dAdv  text height\n")
     ok = bool(consistent)
     for s in sizes:
         m = measure(font, s)
         d_top = m["top"] - M.H[s]
-        d_foot = m["foot"] - M.B[s]
+        aim = M.B[s] - 2 * M.size_ratio(s)
+        d_foot = m["foot"] - aim
         d_adv = m["advance"] - M.W[s]
-        gap = M.first_line(s) - m["foot"]
+        dot_gap = M.first_dot_below(s) - m["foot"]
+        line_gap = M.first_line(s) - m["foot"]
         good = (abs(d_top) <= TOLERANCE["top"]
-                and d_foot >= -FOOT_ABOVE and gap >= MIN_GAP
+                and -FOOT_ABOVE <= d_foot <= FOOT_BELOW and dot_gap >= MIN_DOT_GAP
                 and abs(d_adv) <= TOLERANCE["advance"])
         ok &= good
-        out.write("%5d %5.1f %6.2f->%3d %6.1f %5.1f %+5.1f %6.1f %5.1f %+5.1f %5.1f %5.1f %5.1f"
-                  " %+5.1f %8.1f %s\n" % (
+        out.write("%5d %5.1f %6.2f->%3d %6.1f %5.1f %+5.1f %6.1f %5.1f %+5.1f %7.1f %8.1f %5.1f"
+                  " %5.1f %+5.1f %8.1f %s\n" % (
                       s, M.ppem(s), m["ascent"], m["baseline"], m["top"], M.H[s], d_top,
-                      m["foot"], M.B[s], d_foot, gap, m["advance"], M.W[s], d_adv, m["height"],
-                      "ok" if good else "OUT"))
+                      m["foot"], aim, d_foot, dot_gap, line_gap, m["advance"], M.W[s], d_adv,
+                      m["height"], "ok" if good else "OUT"))
     return ok
 
 

@@ -119,19 +119,34 @@ def fermata():
 
 
 # -- curves under grace groups -------------------------------------------
-def grace_curve(width, rising_to_right, slashed):
-    """A slur from the middle of a grace group to its main note (falling to
-    the right before the note, rising after it), below the small notes."""
+# The painter sets a curve before its note at the middle of the grace group and
+# centres one after its note on that middle.  The main note, a size larger,
+# reaches down past the curve, so the curve runs under the grace notes and
+# stops short of it: a single grace note leaves half its width and the main
+# note's side bearing, less a pixel, about 0.29 em of the small size.  Ink
+# runs from `back` em behind the middle (away from the main note) to `reach`
+# em towards it.
+SHORT_BACK, SHORT_REACH = 0.20, 0.26    # fewer than three grace notes
+LONG_BACK, LONG_REACH = 0.40, 0.55      # three or more: at least 0.63 em to the middle
+
+
+def grace_curve(advance, back, reach, rising_to_right, slashed):
+    """A slur under a grace group towards its main note (falling to the right
+    before the note, rising after it), clear of the main note."""
     o = Outline()
     hi, lo, sag = 0.30, 0.42, 0.56
     if rising_to_right:
+        # Drawn centred on the group's middle: the main note lies to the left.
+        left, right = advance / 2 - reach, advance / 2 + back
         d0, d1 = lo, hi
     else:
+        left, right = -back, reach
         d0, d1 = hi, lo
-    slur_band(o, (x(0), y(d0)), (x(width * 0.25), y(sag)), (x(width * 0.7), y(sag)),
-              (x(width), y(d1)), 0.055, 0.015)
+    width = right - left
+    slur_band(o, (x(left), y(d0)), (x(left + width * 0.25), y(sag)), (x(left + width * 0.7), y(sag)),
+              (x(right), y(d1)), 0.055, 0.015)
     if slashed:
-        sx = x(0.08) if not rising_to_right else x(width - 0.08)
+        sx = x(left + 0.08) if not rising_to_right else x(right - 0.08)
         o.line((sx - 0.09, y(0.58)), (sx + 0.09, y(0.26)), 0.03)
     return o
 
@@ -160,12 +175,14 @@ def build():
     add("{", BRACE_ADVANCE, brace(), "brace filling the text box (stretched to the system)")
     add("|", 0.1, full_height_bar(), "bar filling the text height (stretched beside a system)")
     add("K", 0.6, fermata(), "fermata in the middle of an ending bracket's top line")
-    for ch, width, rising, slashed, what in (
-            ("u", 0.55, False, False, "grace notes before the note, fewer than three"),
-            ("w", 0.95, False, False, "grace notes before the note, three or more"),
-            ("y", 0.55, False, True, "slashed grace notes before the note"),
-            ("v", 0.55, True, False, "grace notes after the note, fewer than three"),
-            ("x", 0.95, True, False, "grace notes after the note, three or more"),
-            ("z", 0.55, True, True, "slashed grace notes after the note")):
-        add(ch, width, grace_curve(width, rising, slashed), "curve under %s" % what)
+    short, long_ = (SHORT_BACK, SHORT_REACH), (LONG_BACK, LONG_REACH)
+    for ch, width, (back, reach), rising, slashed, what in (
+            ("u", 0.55, short, False, False, "grace notes before the note, fewer than three"),
+            ("w", 0.95, long_, False, False, "grace notes before the note, three or more"),
+            ("y", 0.55, short, False, True, "slashed grace notes before the note"),
+            ("v", 0.55, short, True, False, "grace notes after the note, fewer than three"),
+            ("x", 0.95, long_, True, False, "grace notes after the note, three or more"),
+            ("z", 0.55, short, True, True, "slashed grace notes after the note")):
+        add(ch, width, grace_curve(width, back, reach, rising, slashed),
+            "curve under %s, stopping short of the main note" % what)
     return face

@@ -109,14 +109,18 @@ def dots_above(count):
 
 
 def lines_and_dots_below(levels, dots):
+    # Where the painter draws them: the first line 3 px below the degree's
+    # foot ("CTLNoteSpa"), the next 3 px apart ("CTLCTLSpa"), the first dot
+    # 1 px under the last line ("CTLPointSpa") or, without lines, 1 px under
+    # the foot ("LPNoteSpa" less one).
     o = Outline()
     for k in range(levels):
-        d = M.FOOT + PX + 3 * PX * k
+        d = M.FOOT + 3 * PX + 3 * PX * k
         o.rect(x(0.1 * U), y(d), x(0.9 * U), y(d - LINE))
     if levels:
-        top = M.FOOT + (4 + 3 * (levels - 1)) * PX - 2 * PX
+        top = M.FOOT + (4 + 3 * (levels - 1)) * PX
     else:
-        top = M.FOOT + 0.03
+        top = M.FOOT + PX
     for _ in range(dots):
         dot(o, x(U / 2), y(top + DOT / 2), DOT)
         top += PX + DOT
@@ -236,15 +240,15 @@ def bar(kind):
         thin(6)
         dots(4)
     elif kind == "]":
-        dots(11)
+        dots(10)
         thin(6)
         thick(3, 1)
     elif kind == "?":
-        dots(15)
+        dots(14)
         thin(10)
-        thick(7, 5)
-        thin(3)
-        dots(1)
+        thick(8, 6)
+        thin(5)
+        dots(3)
     elif kind == "μ":
         d = BAR_TOP
         while d < BAR_BOTTOM:
@@ -306,8 +310,10 @@ def ending_piece(kind):
 
 
 def ending_label(text):
+    # Set into the bracket's corner clear of its hook (a pixel wide at every
+    # size, right of the label's drawing position) and of its top line.
     o = Outline()
-    text_run(o, text, sources.dejavu("DejaVuSans-Bold"), 0.30, left=x(0.12 * U),
+    text_run(o, text, sources.dejavu("DejaVuSans-Bold"), 0.28, left=x(0.55 * U),
              bottom=y(ENDING_HOOK - 0.02), ref="1")
     return o
 

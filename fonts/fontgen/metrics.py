@@ -8,10 +8,14 @@ s * 1.3 pixels (rounded, see ppem), so a scalable face can only follow the
 tables in proportion to the em: every length below is a fraction of it.  H and W are fitted
 by least squares through the origin over the sizes 6 to 60 (sizes 1 to 5
 hold placeholder values).  B grows about 2.5 px faster than in proportion at
-small sizes, which no outline can follow; its least-squares ratio leaves the
-foot up to 3 px off either way, so the foot takes instead the largest ratio that keeps
-it at least one pixel above the first duration line (B + r, r = H(s)/H(16))
-at every size, which is as close and errs towards the free side.
+small sizes, which no outline can follow.  B is not where a degree's ink
+ends: the renderers count the gaps of their settings from the foot but place
+the marks from B, the first duration line at B + r (r = H(s)/H(16)) and the
+first dot below a note without lines at B + round(r) - 2, so the ink ends
+about 2 r above B.  The foot takes the largest ratio that keeps it at least one
+pixel above that dot at every size from 8 on, whether the em is rounded to
+whole pixels or not, round degrees' overshoot included.  The text height, on which bar lines and the multi-bar
+rest are placed, keeps the foot the line layout was made with (TABLE_FOOT).
 """
 
 H_TEXT = (
@@ -67,9 +71,30 @@ def first_line(size):
     return B[size] + size_ratio(size) * 1.0
 
 
+def first_dot_below(size):
+    """Top of the first octave dot below a note without duration lines, in
+    pixels below the line top: B + round(("LPNoteSpa" - 1) * r) - 2."""
+    return B[size] + math.floor(size_ratio(size) + 0.5) - 2
+
+
 def foot_clear_of_lines(first=FIT_FIRST, last=FIT_LAST):
-    """Largest k with k * ppem(s) <= first_line(s) - 1 for every size."""
+    """Largest k with k * ppem(s) <= first_line(s) - 1 for every size: the
+    foot the line layout was made with, which fixes the text height."""
     return min((first_line(s) - 1.0) / ppem(s) for s in range(first, last + 1))
+
+
+FOOT_FIRST = 8          # sizes 6 and 7 are too small for a pixel of gap
+# Round degrees (0, 3, 5, 6) reach 17/2048 em below the foot of "1"; the
+# foot keeps their ink, not only that of "1", clear of the dots.
+OVERSHOOT = 0.01
+
+
+def foot_clear_of_dots(first=FOOT_FIRST, last=FIT_LAST):
+    """Largest k that keeps k * em at least one pixel above the first dot
+    below, for the em rounded to whole pixels and for s * 1.3 unrounded."""
+    return min((first_dot_below(s) - 1.0) / em - OVERSHOOT
+               for s in range(first, last + 1)
+               for em in (ppem(s), EM_PER_SIZE * s))
 
 
 H = parse_table(H_TEXT)
@@ -78,13 +103,16 @@ W = parse_table(W_TEXT)
 
 # Fractions of the em, measured down from the top of the text line.
 TOP = fit_through_origin(H)        # top of a degree
-FOOT = foot_clear_of_lines()       # foot of a degree; the baseline sits here
+FOOT = foot_clear_of_dots()        # foot of a degree; the baseline sits here
+TABLE_FOOT = foot_clear_of_lines() # the foot the line layout was made with
 UNIT = fit_through_origin(W)       # width of one unit, the advance of a degree
 
 # The multi-bar rest is drawn at 0.6 of the text height and bar lines run from
 # 35 % to 80 % of it; both are meant to sit on the middle of the degrees, which
-# fixes the text height (ascent + descent) of the notation faces.
-TEXT_HEIGHT = (TOP + FOOT) / 2 / 0.6
+# fixes the text height (ascent + descent) of the notation faces.  It keeps
+# the foot the layout was made with, so that raising the degrees' foot moves
+# no line, bar line or mark.
+TEXT_HEIGHT = (TOP + TABLE_FOOT) / 2 / 0.6
 ASCENT = FOOT
 DESCENT = TEXT_HEIGHT - ASCENT
 

@@ -49,9 +49,10 @@ TEST(BarLineShapes, EachBarCharacterFromLeftToRight)
         {u'{', u"DL 940, DL 985"_qs},
         {u'"', u"DL 910, FR 955-985"_qs},
         {u'[', u"FR 850-880, DL 910, FE 940, FE 940"_qs},
-        {u']', u"FE 835, FE 835, DL 910, FR 955-985"_qs},
-        // Dots, thin, thick, thin, dots.
-        {u'?', u"FE 775, FE 775, DL 850, FR 895-925, DL 955, FE 985, FE 985"_qs},
+        // The dots stay within the bar's width, a pixel from the thin line.
+        {u']', u"FE 850, FE 850, DL 910, FR 955-985"_qs},
+        // Dots, thin, thick, thin, dots, a pixel apart within 14 pixels.
+        {u'?', u"FE 790, FE 790, DL 850, FR 880-910, DL 925, FE 955, FE 955"_qs},
         // Dashes of 60 twips, one every 121 twips, over the band 315 … 720.
         {QChar(0x03BC), u"DL 970, DL 970, DL 970, DL 970"_qs},
     };

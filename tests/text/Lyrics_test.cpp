@@ -99,7 +99,8 @@ TEST(Lyrics, LineTitleStandsLeftOfTheFirstWord)
     const std::vector<Drawn> t = d.texts();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].text, u"V1"_qs);
-    EXPECT_DOUBLE_EQ(t[0].x, 2020 + inkShift(16) - 100);
+    // It ends a space (50 twips) before the first word.
+    EXPECT_DOUBLE_EQ(t[0].x, 2020 + inkShift(16) - 100 - 50);
     EXPECT_DOUBLE_EQ(t[0].y, 1500 + (900 - 562.5) / 2);
 }
 

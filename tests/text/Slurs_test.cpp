@@ -99,9 +99,10 @@ TEST(CoreLYX, PartsAndLabels)
     };
     const Case cases[] = {
         // A numbered line is always flat with the gap; "3" in italic at half the size,
-        // x = middle − 0.7 × its width (40 in the notation face), y = line − 8 px − 0.18 × 450.
+        // x = middle − 0.7 × its width (40 in the notation face), y = line − 8 px − 0.18 × 450;
+        // its ink, 28.5 twips left of x, moves a pixel clear of the left part (ending at 1318.5).
         {"NumberedLine", slurRequest(1000, 1690, u"3"_qs), u"FNLL,DT"_qs, u"1006 2005 1756 1 0"_qs,
-         u"3 1353 1804 1 1 Times New Roman 8 2 0"_qs},
+         u"3 1362 1804 1 1 Times New Roman 8 2 0"_qs},
         // Came in from the previous line at x 500: flat, open to the left.
         {"EnteringFromThePreviousLine", slurRequest(-501, 1690), u"FNLL"_qs, u"506 2005 1756 3 0"_qs, {}},
         {"EnteringAtTheLineStart", slurRequest(-1, 1690), u"FNLL"_qs, u"136 2005 1756 3 0"_qs, {}},

@@ -54,20 +54,23 @@ QChar barline(Primitives& p, double x, double top, double height, QChar b, BarSp
         if (withDots)
             shape.dots(4, bandTop, bandHeight);
         break;
+    // The repeat signs keep their dots inside the bar's width (10 and 14 pixels),
+    // a pixel from the lines beside them, so that they stay clear of the notes
+    // before and after the bar line.
     case u']':
         if (withDots)
-            shape.dots(11, bandTop, bandHeight);
+            shape.dots(10, bandTop, bandHeight);
         shape.thin(6);
         shape.thick(3, 1);
         break;
     case u'?':
         if (withDots)
-            shape.dots(15, bandTop, bandHeight);
+            shape.dots(14, bandTop, bandHeight);
         shape.thin(10);
-        shape.thick(7, 5);
-        shape.thin(3);
+        shape.thick(8, 6);
+        shape.thin(5);
         if (withDots)
-            shape.dots(1, bandTop, bandHeight);
+            shape.dots(3, bandTop, bandHeight);
         break;
     case 0x03BC: { // μ: dashed, 60 twips on, one dash every 121 twips
         const double lineX = x - 2 * s.twipsPerPixelX;

@@ -62,10 +62,15 @@ double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QStr
     const double small = d.size * 2.0 / 3.0;
     const int whole = wholeFontSize(small);
     const double px = d.twipsPerPixelX, py = d.twipsPerPixelY;
-    const double noteHeight = fontH(whole) * py; // d of the drawing rules
+    // Sizes below 6 hold placeholders in the tables (a foot level with the top):
+    // the small notes of a size-8 line take size 6's values in proportion.
+    const double scale6 = whole < 6 ? std::max(whole, 1) / 6.0 : 1;
+    const double smallH = whole < 6 ? fontH(6) * scale6 : fontH(whole);
+    const double smallB = whole < 6 ? fontB(6) * scale6 : fontB(whole);
+    const double noteHeight = smallH * py; // d of the drawing rules
     const double one = m.width(QStringLiteral("1"), d.size);
-    const double r = sizeRatio(wholeFontSize(d.size));
-    const double dot = std::max(2.0, one * d.dotPercent / 100 * r / px);
+    // "PPRadius" of the width of "1", which grows with the size already.
+    const double dot = std::max(2.0, one * d.dotPercent / 100 / px);
     if (style == GraceStyle::Before)
         x -= 0.2 * one;
 
@@ -115,6 +120,9 @@ double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QStr
     const double gy = y - raise + 0.2 * noteHeight;
     if (top)
         *top = gy - 0.2 * noteHeight;
+    // The curve keeps the group's place before the raise: raising the notes
+    // over their lines and dots makes the room between them and the curve.
+    const double curveY = y + 0.2 * noteHeight;
 
     // Glyphs.
     cx = x;
@@ -127,7 +135,7 @@ double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QStr
 
     // Duration lines: one line per level over each run of notes that have it.
     const double noteWidth = m.width(QStringLiteral("1"), small);
-    const double firstLine = gy + fontB(whole) * py;
+    const double firstLine = gy + smallB * py;
     for (int l = 1; l <= 3; ++l) {
         const double ly = firstLine + (l - 1) * 2.2 * py;
         for (size_t i = 0; i < notes.size();) {
@@ -143,22 +151,25 @@ double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QStr
         }
     }
 
-    // Octave dots: below the lines, or above the note.
+    // Octave dots: below the lines (under a note without lines where its first
+    // line would be, a pixel higher), or above the note as far from it as a
+    // plain note's, scaled to the small size.
+    const double smallR = smallH / fontH(16);
     for (const SmallNote& n : notes) {
         const double dx = n.x + (noteWidth - dot * px) / 2;
         for (int k = 0; k < n.below; ++k) {
-            const double dy = firstLine + (std::max(n.level, 1) - 1) * 2.2 * py + (1 + k * (dot + 1)) * py;
-            p.filledEllipse(dx, dy, dot, dot, d.colour);
+            const double first = n.level > 0 ? firstLine + (n.level - 1) * 2.2 * py + py : firstLine - py;
+            p.filledEllipse(dx, first + k * (dot + 1) * py, dot, dot, d.colour);
         }
         for (int k = 0; k < n.above; ++k) {
-            const double dy = gy + fontH(whole) * py - (dot + 1) * (k + 1) * py;
+            const double dy = gy + (smallH - 3 * smallR - dot - k * (dot + 1)) * py;
             p.filledEllipse(dx, dy, dot, dot, d.colour);
         }
     }
 
     // The curve under the group.
     if (!notes.empty()) {
-        const double cy = gy + (slashed ? 1.2 : 1.15) * noteHeight + 2 * py;
+        const double cy = curveY + (slashed ? 1.2 : 1.15) * noteHeight + 2 * py;
         QString glyph;
         double gx;
         if (style == GraceStyle::Before) {

@@ -62,6 +62,8 @@ void drawBarLine(NotePaintContext& ctx, LinePaintState& st, QChar b)
     st.previousEnd = x + w;
     st.currentX = x + w;
     st.noteSinceBar = false;
+    st.barRight = x + w; // every bar shape ends at or left of x + w
+
 }
 
 } // namespace kantorel::notation::jianpu

@@ -70,8 +70,14 @@ void graceGroup(NotePaintContext& ctx, LinePaintState& st, const QString& cell, 
             ch.grace = group; // drawn with the chord note it belongs to
             return;
         }
-        const double w = HZYY(ctx.primitives, ctx.measurer, st.currentX + s.graceX * ctx.tppx * st.m.r,
-                              st.y0 + s.graceY * ctx.tppy * st.m.r, group, GraceStyle::Before, d);
+        // The group starts a fifth of the width of "1" left of its x; right
+        // after a bar line it and its note move right until it stands clear.
+        double x = st.currentX + s.graceX * ctx.tppx * st.m.r;
+        const double shift = clearOfBarLine(ctx, st, x - 0.2 * st.m.one);
+        x += shift;
+        st.currentX += shift;
+        const double w = HZYY(ctx.primitives, ctx.measurer, x, st.y0 + s.graceY * ctx.tppy * st.m.r, group,
+                              GraceStyle::Before, d);
         st.currentX += w;
         st.graceBefore = w;
         return;

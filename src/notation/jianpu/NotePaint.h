@@ -109,6 +109,7 @@ struct LinePaintState {
     int barCount = 0;
     int barsNumbered = 0;    // the last bar this line starts with a bar line that may carry its number
     bool noteSinceBar = false;
+    double barRight = -1;    // right edge of the last bar line's ink, while no note has followed it (−1 none)
     double barWidthSum = 0;
     double lastBarCentre = -1; // where a slur running to the line end stops
     QString preBarText;      // drawn right-aligned against the cell's bar line
@@ -175,5 +176,14 @@ void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& c
 bool barNumberDue(NotePaintContext& ctx, LinePaintState& st);
 // A drawing switch of the notation code: the line and the primitives follow it.
 void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state);
+// How far a mark starting at `left` must move right to stand a pixel clear of
+// the bar line drawn just before it (0 when there is none or it is clear).
+inline double clearOfBarLine(const NotePaintContext& ctx, const LinePaintState& st, double left)
+{
+    if (st.noteSinceBar || st.barRight < 0)
+        return 0;
+    const double needed = st.barRight + ctx.tppx - left;
+    return needed > 0 ? needed : 0;
+}
 
 } // namespace kantorel::notation

@@ -1,6 +1,8 @@
 #include "notation/jianpu/OctaveDots.h"
 
 #include "notation/code/NotationCode.h"
+#include "notation/draw/PrimitiveText.h"
+#include "notation/jianpu/DurationLines.h"
 #include "notation/jianpu/NotePaint.h"
 #include "notation/draw/Primitives.h"
 #include "store/DocumentSettings.h"
@@ -27,9 +29,9 @@ double chordNoteDots(NotePaintContext& ctx, const LinePaintState& st, int dots, 
     const double py = ctx.tppy;
     const double c = ch.scale;
     const double y = st.canvasY / py;
-    // The ink of a degree ends a pixel above its foot offset: where a plain
-    // note's first dot below starts.
-    const double foot = m.B - 1;
+    // Where the ink of a degree ends: the notation faces set its foot at a
+    // fixed part of the em, a pixel above a plain note's first dot below.
+    const double foot = DegreeFootPerEm * primitivetext::emPixels(m.drawSize);
     const double noteTop = y + c * m.H;
     const double noteFoot = y + c * foot;
     const double height = count * d + (count - 1) * (step - d);
@@ -76,6 +78,14 @@ double chordNoteDots(NotePaintContext& ctx, const LinePaintState& st, int dots, 
 
 } // namespace
 
+double octaveDotDiameter(const DocumentSettings& s, const LineMetrics& m)
+{
+    // "PPRadius" is a percentage of the unit width, which already grows with
+    // the size: scaled once more by r, the dots of a large size outgrew their
+    // note's unit and ran into the bar lines and notes beside it.
+    return m.W * s.octaveDotRadius * 0.01;
+}
+
 double YinGaoYuanDian(NotePaintContext& ctx, LinePaintState& st, int dots, QChar note)
 {
     if (dots == 0)
@@ -87,9 +97,10 @@ double YinGaoYuanDian(NotePaintContext& ctx, LinePaintState& st, int dots, QChar
     const double px = ctx.tppx, py = ctx.tppy;
     const double x = (inChord ? st.chord.x : st.canvasX) / px;
     const double y = st.canvasY / py;
-    const double d = m.W * s.octaveDotRadius * 0.01 * m.r;
+    const double d = octaveDotDiameter(ctx.settings, m);
     double dotX = x + (m.W - d) / 2;
-    const double step = s.octaveDotSpacing * m.r + d;
+    // Two dots keep a pixel between them at any size, or they run into one.
+    const double step = std::max(s.octaveDotSpacing * m.r, 1.0) + d;
     const int count = std::abs(dots) > 1 ? 2 : 1;
 
     auto draw = [&](double left, double top) {
@@ -123,6 +134,13 @@ double YinGaoYuanDian(NotePaintContext& ctx, LinePaintState& st, int dots, QChar
                                                * m.r)
                                   : std::round((s.lowerDotToNote - 1) * m.r);
     double top = y + gap + m.B - 2;
+    if (underLines) {
+        // Below size 16 the unscaled two pixels above would lift the dot into
+        // the last line: it stays a pixel under it.
+        const double lastLine = (st.y0 + (s.timeLineToNote - 2) * py * m.r + m.B * py
+                                 + (std::max(st.cellLineLevel, 1) - 1) * durationLineStep(ctx, st)) / py;
+        top = std::max(top, lastLine + 1);
+    }
     for (int k = 0; k < count; ++k) {
         draw(dotX, top);
         if (k + 1 < count)

@@ -82,9 +82,10 @@ double ShowLineTitle(Primitives& p, const TextMeasurer& m, const LineTitleReques
         const double one = m.widthIn(face, size, bold, italic, QStringLiteral("1"));
         double y = r.y + (r.lineHeight - rowHeight * rows.size()) / 2;
         const int savedStyle = p.textStyle;
+        const double end = r.spaced ? r.x - m.widthIn(face, size, bold, italic, QStringLiteral(" ")) : r.x;
         for (const QString& row : rows) {
             const QStringList raw = row.split(u'+');
-            double right = r.x;
+            double right = end;
             for (qsizetype k = raw.size() - 1; k >= 0; --k) {
                 const Piece piece = parsePiece(raw[k], bold, italic);
                 const double left = right - m.widthIn(face, size, piece.bold, piece.italic, piece.text);

@@ -21,6 +21,7 @@ struct LineTitleRequest {
     int row = 1;           // the line's number, for "%RN%"
     int colour = 0;
     bool showRowNumber = false; // "ShowRowNum": the number in red left of x
+    bool spaced = false;   // the title ends a space (of its own font) left of x, apart from a word at x
 };
 
 // `ShowLineTitle`. Fields: 0 text, 1 font name, 2 size, 3 "TTShow" when shown,

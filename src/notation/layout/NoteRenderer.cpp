@@ -61,7 +61,12 @@ double markOffset(const QString& cell, const NotePaintContext& ctx, const LinePa
     const QStringView rest = QStringView(cell).mid(std::max<qsizetype>(from, 0));
     const int k = rest.contains(u'9') && !rest.contains(u'8') ? 2 : 1;
     const DocumentSettings& s = ctx.settings;
-    return -std::round((st.m.W * s.octaveDotRadius * 0.01 + s.octaveDotSpacing * st.m.r) * k);
+    // As the dots are drawn: a pixel at least between two of them. Over dots
+    // a flat slur, whose band reaches a pixel under its line, would touch the
+    // top one: it gets that pixel more.
+    const bool dotsAbove = rest.contains(u'8') || rest.contains(u'9');
+    return -std::round((st.m.W * s.octaveDotRadius * 0.01 + std::max(s.octaveDotSpacing * st.m.r, 1.0)) * k
+                       + (dotsAbove ? 1 : 0));
 }
 
 class RecordPainter {

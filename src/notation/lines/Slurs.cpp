@@ -1,5 +1,7 @@
 #include "notation/lines/Slurs.h"
 
+#include "notation/fonts/FontMetrics.h"
+#include "notation/draw/PrimitiveText.h"
 #include "notation/draw/Primitives.h"
 #include "notation/layout/SpanHooks.h"
 #include "notation/draw/TextMeasurer.h"
@@ -116,7 +118,10 @@ void lianyinxian2(Primitives& p, const TextMeasurer& m, const SlurSettings& s, c
     const double x1 = x + 0.05 * f.oneWidth;
     const double lineY = y + 7 * tppy;
     const double widthPx = w / tppx;
-    const double gapPx = widthPx < 20 ? 4 : widthPx < 30 ? 6 : 8;
+    // The number's height above the line grows with the size from 16 on, or a
+    // large number, drawn at half the line's size, sinks through the line.
+    const double gapPx = (widthPx < 20 ? 4 : widthPx < 30 ? 6 : 8)
+                         * std::max(1.0, sizeRatio(wholeFontSize(f.fontSize)));
     const bool labelled = !label.isEmpty();
 
     if (s.flatSlurType == 1)
@@ -132,8 +137,19 @@ void lianyinxian2(Primitives& p, const TextMeasurer& m, const SlurSettings& s, c
     const double labelWidth = m.widthIn(measureFace, size, false, true, label);
     const double labelHeight = m.heightIn(measureFace, size, false, true);
     p.textStyle = 2;
-    p.text(label, x1 + w / 2 - 0.7 * labelWidth, lineY - gapPx * tppy - 0.18 * labelHeight, 1, 1,
-           QString::fromLatin1(SlurLabelFace), size, f.colour);
+    double labelX = x1 + w / 2 - 0.7 * labelWidth;
+    const double hook = widthPx <= 20 ? 3 : widthPx <= 30 ? 4 : 5;
+    if (s.flatSlurType == 1 && style == SlurStyle::Complete && widthPx - 4 * hook > 20) {
+        // The number is drawn in its own face, which the primitive sets its
+        // origin offset left of its position: a large one reached into the
+        // line's left part. It moves right until it stands a pixel clear.
+        const double inkLeft = labelX - primitivetext::originOffset(size) * tppx;
+        const double gapLeft = x1 + widthPx * 5 / 12 * tppx; // where the path's left part ends
+        if (inkLeft < gapLeft + tppx)
+            labelX += gapLeft + tppx - inkLeft;
+    }
+    p.text(label, labelX, lineY - gapPx * tppy - 0.18 * labelHeight, 1, 1, QString::fromLatin1(SlurLabelFace), size,
+           f.colour);
 }
 
 void coreLYX(Primitives& p, const TextMeasurer& m, const SlurSettings& s, const CodeSlur& slur, int colour)

@@ -80,7 +80,8 @@ LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record
                              - font.width(word.prefix, format.size) + inkShift;
             if (!titleDrawn) {
                 titleDrawn = true;
-                ShowLineTitle(p, m, {x, y, font.height(format.size), format.title, i + 1, record.fc, false});
+                // The verse number stands a space before the first syllable.
+                ShowLineTitle(p, m, {x, y, font.height(format.size), format.title, i + 1, record.fc, false, true});
             }
             QString shown = word.prefix + word.text;
             shown.replace(u'`', u' ');
