@@ -13,6 +13,27 @@ constexpr char kNumbered[] = "JianPu";
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+LineLook::Clef clefOf(const QString& entry)
+{
+    if (entry == QLatin1String("G"))
+        return LineLook::Clef::Treble;
+    if (entry == QLatin1String("F"))
+        return LineLook::Clef::Bass;
+    return LineLook::Clef::Automatic;
+}
+
+QString clefEntry(LineLook::Clef c)
+{
+    switch (c) {
+    case LineLook::Clef::Treble:
+        return QStringLiteral("G");
+    case LineLook::Clef::Bass:
+        return QStringLiteral("F");
+    default:
+        return {};
+    }
+}
+
 bool holdsSeparator(const QString& s)
 {
     return s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('|')) || s.contains(QLatin1Char('\\'));
@@ -60,6 +81,7 @@ QList<LineLook> readLineLooks(const QString& exp, int lineCount)
         l.title = LineTitle::read(PropertyString::listItem(p.field(PropertyString::LineTitles), i));
         l.breakBarLines = PropertyString::listItem(p.field(PropertyString::BreakBarLines), i) == QLatin1String("1");
         l.staff = p.isStaffLine(i);
+        l.clef = clefOf(p.lineClef(i));
         looks.append(l);
     }
     return looks;
@@ -81,6 +103,8 @@ QString applyLineLooks(const QString& exp, const QList<LineLook>& before, const 
             setItem(PropertyString::BreakBarLines, i, now.breakBarLines ? QStringLiteral("1") : QString());
         if (was.staff != now.staff)
             setItem(PropertyString::LineStyles, i, QLatin1String(now.staff ? kStaff : kNumbered));
+        if (was.clef != now.clef)
+            setItem(PropertyString::LineClefs, i, clefEntry(now.clef));
         if (was.title != now.title) {
             // Start from this record's own title, so parts the user left alone keep
             // their stored values.

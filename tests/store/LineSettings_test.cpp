@@ -99,3 +99,31 @@ TEST(LineSettings, LineCountFollowsTheTextsLines)
     EXPECT_EQ(lineCountOf(QStringLiteral("1 2 3")), 1);
     EXPECT_EQ(lineCountOf(QStringLiteral("1 2\r\n3 4\r\n5")), 3);
 }
+
+// A staff line's own clef (for staves shown in the score's key) is kept in a
+// tenth field, written only by records that have one.
+TEST(LineSettings, ClefsOfStaffLinesAreStoredInTheirOwnField)
+{
+    const QString plain = QStringLiteral("0,1,,,,,,,WuXianPu|WuXianPu|,");
+    QList<LineLook> before = readLineLooks(plain, 2);
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before[0].clef, LineLook::Clef::Automatic);
+    // Nothing changed: the property string stays as it was, with nine fields.
+    EXPECT_EQ(applyLineLooks(plain, before, before), plain);
+
+    QList<LineLook> after = before;
+    after[1].clef = LineLook::Clef::Bass;
+    const QString bass = applyLineLooks(plain, before, after);
+    EXPECT_EQ(PropertyString(bass).lineClef(1), QStringLiteral("F"));
+    EXPECT_EQ(PropertyString(bass).lineClef(0), QString());
+    EXPECT_TRUE(PropertyString(bass).isStaffLine(1)); // the style entry is untouched
+    const QList<LineLook> read = readLineLooks(bass, 2);
+    EXPECT_EQ(read[0].clef, LineLook::Clef::Automatic);
+    EXPECT_EQ(read[1].clef, LineLook::Clef::Bass);
+
+    QList<LineLook> treble = read;
+    treble[0].clef = LineLook::Clef::Treble;
+    const QList<LineLook> back = readLineLooks(applyLineLooks(bass, read, treble), 2);
+    EXPECT_EQ(back[0].clef, LineLook::Clef::Treble);
+    EXPECT_EQ(back[1].clef, LineLook::Clef::Bass);
+}

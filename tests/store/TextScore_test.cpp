@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "store/DocumentSettings.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 #include "store/TextScore.h"
@@ -277,4 +278,44 @@ TEST(TextScore, NotANumberInIntegerItemsReadsAsZero)
     EXPECT_EQ(c.integer(u"speed"), 0);
     EXPECT_EQ(c.integer(u"jiepai"), 32767);
     EXPECT_EQ(c.integer(u"diao"), -32768);
+}
+
+// New documents show their staff lines in the score's key; documents from
+// before that setting keep the staff in C, also through a text score.
+TEST(TextScore, TheStaffInKeyIsOnForNewDocumentsAndScoresWithoutItAndKeptWhereSpelledOut)
+{
+    test::TempProgramFolder f;
+    const auto staffInKey = [](TableCursor& c) {
+        DocumentSettings s;
+        EXPECT_TRUE(loadSettings(c, s));
+        return s.staffInKey;
+    };
+    TableCursor blank;
+    ASSERT_TRUE(blank.bind(f.newDocument("blank.krm")));
+    EXPECT_TRUE(staffInKey(blank));
+
+    // A text score without the field (from before it, or written by hand): on, and the header's key read.
+    TableCursor a;
+    ASSERT_TRUE(a.bind(f.newDocument("a.krm")));
+    ASSERT_TRUE(TXTToDB(a, kTwoRecords).status);
+    EXPECT_TRUE(staffInKey(a));
+    DocumentSettings read;
+    loadSettings(a, read);
+    EXPECT_EQ(read.keyText, QStringLiteral("1=F"));
+    EXPECT_EQ(read.metreBeats, 3);
+    EXPECT_EQ(read.metreUnit, 4);
+
+    // An older document (its sign without the field) is written with it off and read back off.
+    a.query(Query::HeaderAll);
+    a.edit();
+    a.setField(u"sign", QStringLiteral("1|"));
+    a.update();
+    EXPECT_FALSE(staffInKey(a));
+    const QString text = DBToTXT(a);
+    EXPECT_TRUE(text.contains(QStringLiteral("SIGN(1|")));
+    TableCursor b;
+    ASSERT_TRUE(b.bind(f.newDocument("b.krm")));
+    ASSERT_TRUE(TXTToDB(b, text).status);
+    EXPECT_FALSE(staffInKey(b));
+    EXPECT_EQ(DBToTXT(b), text);
 }
