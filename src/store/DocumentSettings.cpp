@@ -229,6 +229,22 @@ QString signWithStaffInKey(const QString& sign, bool on)
     return out;
 }
 
+Status setStaffInKeyWhereUnset(TableCursor& c)
+{
+    Status st = c.query(Query::HeaderAll);
+    if (!st)
+        return st;
+    if (c.eof())
+        return Status::failure(QStringLiteral("the document has no header row"));
+    const QString sign = c.text(u"sign");
+    const QString on = signWithStaffInKey(sign, true);
+    if (on == sign)
+        return Status::success();
+    c.edit();
+    c.setField(u"sign", on);
+    return c.update();
+}
+
 Status loadSettings(TableCursor& c, DocumentSettings& s, int twipsPerPixel)
 {
     Status st = c.query(Query::HeaderAll);

@@ -90,11 +90,12 @@ QString keyTextOfIndex(int diao);
 // Sets the key text and time signature from the header's `diao` and `jiepai`.
 void readHeaderKeyAndMetre(DocumentSettings& s, int diao, int jiepai);
 
-// A `sign` text with the staff-in-key field set to `on` when it has none. Text
-// scores without the field come from before it or from other programs: they
-// are read as new documents (on); a document without it is written out with it
-// spelled out (off), so that it reads back as it was.
+// A `sign` text with the staff-in-key field set to `on` when it has none.
 QString signWithStaffInKey(const QString& sign, bool on);
+// A document made from a text score that does not say whether its staves are
+// in the key is a new document: the field is written on. A score that says is
+// left as it is.
+Status setStaffInKeyWhereUnset(TableCursor& c);
 
 // Reads both texts from the `header` row of the bound document.
 Status loadSettings(TableCursor& c, DocumentSettings& s, int twipsPerPixel = 15);

@@ -103,8 +103,6 @@ QString applyLineLooks(const QString& exp, const QList<LineLook>& before, const 
             setItem(PropertyString::BreakBarLines, i, now.breakBarLines ? QStringLiteral("1") : QString());
         if (was.staff != now.staff)
             setItem(PropertyString::LineStyles, i, QLatin1String(now.staff ? kStaff : kNumbered));
-        if (was.clef != now.clef)
-            setItem(PropertyString::LineClefs, i, clefEntry(now.clef));
         if (was.title != now.title) {
             // Start from this record's own title, so parts the user left alone keep
             // their stored values.
@@ -121,6 +119,15 @@ QString applyLineLooks(const QString& exp, const QList<LineLook>& before, const 
                 t.bold = now.title.bold;
             if (was.title.italic != now.title.italic)
                 t.italic = now.title.italic;
+            setItem(PropertyString::LineTitles, i, t.write());
+        }
+        if (was.clef != now.clef) {
+            // The clef travels as the title entry's seventh part.
+            LineTitle t = LineTitle::read(PropertyString::listItem(p.field(PropertyString::LineTitles), i));
+            const qsizetype part = PropertyString::kTitleClefPart - 6;
+            while (t.extra.size() <= part)
+                t.extra.append(QString());
+            t.extra[part] = clefEntry(now.clef);
             setItem(PropertyString::LineTitles, i, t.write());
         }
     }

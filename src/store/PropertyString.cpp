@@ -18,9 +18,6 @@ QString PropertyString::write() const
         out += field(i);
         out += QLatin1Char(',');
     }
-    // Only records whose lines got a clef of their own carry the field.
-    if (!field(LineClefs).isEmpty())
-        out += field(LineClefs) + QLatin1Char(',');
     return out;
 }
 

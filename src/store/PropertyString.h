@@ -7,7 +7,7 @@ namespace kantorel {
 
 // A record's property string (`exp`): fields each followed by ",". Reading pads
 // with empty fields, so that a missing field reads as empty; writing always
-// writes fields 0 to 8, and field 9 (the staff lines' clefs) when it holds one.
+// writes fields 0 to 8.
 class PropertyString {
 public:
     static constexpr int kFieldCount = 9;
@@ -21,8 +21,11 @@ public:
         LineTitles = 6,    // per line, "|" separated, parts "\" separated
         BreakBarLines = 7, // "1" per line
         LineStyles = 8,    // "JianPu" / "WuXianPu" per line
-        LineClefs = 9,     // per staff line shown in key: "G" treble, "F" bass, empty chosen from its notes
     };
+    // The clef of a staff line shown in the score's key is the seventh part of
+    // its title entry (older readers keep parts past the sixth as they are):
+    // "G" treble, "F" bass, empty or missing chosen from the line's notes.
+    static constexpr int kTitleClefPart = 6;
 
     PropertyString() = default;
     explicit PropertyString(const QString& exp) { read(exp); }
@@ -44,7 +47,10 @@ public:
     // Line style of line i: true for staff notation.
     bool isStaffLine(int line) const { return listItem(field(LineStyles), line) == QLatin1String("WuXianPu"); }
     // The clef entry of line i: "G", "F", or empty (chosen from the line's notes).
-    QString lineClef(int line) const { return listItem(field(LineClefs), line); }
+    QString lineClef(int line) const
+    {
+        return listItem(field(LineTitles), line).split(QLatin1Char('\\')).value(kTitleClefPart);
+    }
 
 private:
     QStringList m_fields;

@@ -101,12 +101,7 @@ QString DBToTXT(TableCursor& c)
     if (c.query(Query::HeaderAll) && !c.eof()) {
         for (const Key& k : kHeaderKeys) {
             const Column* col = findColumn(Table::Header, QString::fromUtf8(k.column));
-            QString value = valueText(c.field(QString::fromUtf8(k.column)), col->type);
-            // A document from before the staff in key says that it has it off: a
-            // text score without the field reads as a new document.
-            if (qstrcmp(k.name, "SIGN") == 0)
-                value = signWithStaffInKey(value, false);
-            appendItem(out, k.name, value);
+            appendItem(out, k.name, valueText(c.field(QString::fromUtf8(k.column)), col->type));
         }
     }
     if (c.query(Query::MemOrderByY)) {
@@ -227,9 +222,6 @@ TextScoreResult TXTToDB(TableCursor& c, const QString& text, bool templateMode, 
                 if (name == QLatin1String("VER")) {
                     const QString ver = headerText.value(name);
                     c.setField(u"ver", ver.isEmpty() ? QStringLiteral("4.0;") : ver);
-                } else if (name == QLatin1String("SIGN") && headerText.contains(name)) {
-                    // Without the staff-in-key field the score is read as a new document: on.
-                    c.setField(u"sign", signWithStaffInKey(headerText.value(name), true));
                 } else if (headerText.contains(name)) {
                     c.setField(QString::fromUtf8(k.column), convertValue(name, headerText.value(name)));
                 }

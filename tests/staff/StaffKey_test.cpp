@@ -398,8 +398,10 @@ TEST(StaffInKey, BadKeysMetresAndRangesStillDrawASaneStaff)
 
 TEST(StaffInKey, ALinesOwnClefWinsOverTheOneItsNotesWouldChoose)
 {
-    // Property field 9 holds the clefs: "F" makes a high line a bass staff, "G" a low one treble.
-    const QString exp = QStringLiteral("0,1,,,,,,,WuXianPu|WuXianPu|,F|G|,");
+    // The seventh part of a line's title entry holds its clef: "F" makes a high
+    // line a bass staff, "G" a low one treble.
+    const QString exp =
+        QStringLiteral("0,1,,,,,..\\\\10\\TTHide\\0\\0\\F|..\\\\10\\TTHide\\0\\0\\G|,,WuXianPu|WuXianPu|,");
     Record r = notation::test::noteRecord(QStringLiteral("5 6 7 81/\r\n(1 (2 (3 (4/"), exp);
     const StaffPainted p = paintInKey(r, {QStringLiteral("1=C"), 4, 4});
     const StaffView high = viewOf(p, 0);

@@ -281,8 +281,9 @@ TEST(TextScore, NotANumberInIntegerItemsReadsAsZero)
 }
 
 // New documents show their staff lines in the score's key; documents from
-// before that setting keep the staff in C, also through a text score.
-TEST(TextScore, TheStaffInKeyIsOnForNewDocumentsAndScoresWithoutItAndKeptWhereSpelledOut)
+// before that setting keep the staff in C. A text score is read as written;
+// making a document of one that does not say turns the setting on.
+TEST(TextScore, TheStaffInKeyIsOnForNewDocumentsAndScoresThatDoNotSay)
 {
     test::TempProgramFolder f;
     const auto staffInKey = [](TableCursor& c) {
@@ -294,28 +295,35 @@ TEST(TextScore, TheStaffInKeyIsOnForNewDocumentsAndScoresWithoutItAndKeptWhereSp
     ASSERT_TRUE(blank.bind(f.newDocument("blank.krm")));
     EXPECT_TRUE(staffInKey(blank));
 
-    // A text score without the field (from before it, or written by hand): on, and the header's key read.
+    const QString older = QStringLiteral("SIGN(1|)=");
+    // Field 0 "1", fields 1 to 38 empty, the staff-in-key field "0".
+    const QString off = QStringLiteral("SIGN(1") + QString(39, QLatin1Char('|')) + QStringLiteral("0|)=");
+    struct Case {
+        QString text;
+        bool on;
+    };
+    const Case cases[] = {{kTwoRecords, true}, {older, true}, {off, false}};
+    for (const Case& c : cases) {
+        TableCursor d;
+        ASSERT_TRUE(d.bind(f.newDocument("d.krm")));
+        ASSERT_TRUE(TXTToDB(d, c.text).status);
+        ASSERT_TRUE(setStaffInKeyWhereUnset(d));
+        EXPECT_EQ(staffInKey(d), c.on) << c.text.toStdString();
+        // Said once, it stays: a second pass changes nothing.
+        d.query(Query::HeaderAll);
+        const QString sign = d.text(u"sign");
+        ASSERT_TRUE(setStaffInKeyWhereUnset(d));
+        d.query(Query::HeaderAll);
+        EXPECT_EQ(d.text(u"sign"), sign);
+    }
+
+    // The header's key and time reach the staff.
     TableCursor a;
     ASSERT_TRUE(a.bind(f.newDocument("a.krm")));
     ASSERT_TRUE(TXTToDB(a, kTwoRecords).status);
-    EXPECT_TRUE(staffInKey(a));
     DocumentSettings read;
-    loadSettings(a, read);
+    ASSERT_TRUE(loadSettings(a, read));
     EXPECT_EQ(read.keyText, QStringLiteral("1=F"));
     EXPECT_EQ(read.metreBeats, 3);
     EXPECT_EQ(read.metreUnit, 4);
-
-    // An older document (its sign without the field) is written with it off and read back off.
-    a.query(Query::HeaderAll);
-    a.edit();
-    a.setField(u"sign", QStringLiteral("1|"));
-    a.update();
-    EXPECT_FALSE(staffInKey(a));
-    const QString text = DBToTXT(a);
-    EXPECT_TRUE(text.contains(QStringLiteral("SIGN(1|")));
-    TableCursor b;
-    ASSERT_TRUE(b.bind(f.newDocument("b.krm")));
-    ASSERT_TRUE(TXTToDB(b, text).status);
-    EXPECT_FALSE(staffInKey(b));
-    EXPECT_EQ(DBToTXT(b), text);
 }
