@@ -31,9 +31,16 @@ const QString kStaffLines = QStringLiteral(
 // One A4 page of 12 two-line note records, every line a staff, with a lyric
 // record under each.
 struct DenseStaffPage : bench::BenchPage {
-    DenseStaffPage()
+    // inKey: the staff in the score's key (1=bE, 3/4), every line with clef and
+    // key signature, the first system with the time signature; otherwise the
+    // staff in C that documents without the setting show.
+    explicit DenseStaffPage(bool inKey = false)
         : BenchPage(QStringLiteral("staff.krm"))
     {
+        settings.staffInKey = inKey;
+        settings.keyText = QStringLiteral("1=bE");
+        settings.metreBeats = 3;
+        settings.metreUnit = 4;
         for (int line = 0; line < 12; ++line) {
             const double top = 1500 + line * 1250;
             for (int lyric = 0; lyric < 2; ++lyric) {
@@ -61,7 +68,7 @@ struct DenseStaffPage : bench::BenchPage {
 // Laying out and drawing the page of staves from scratch: every cache emptied first.
 static void BM_FirstDrawingStaffPage(benchmark::State& state)
 {
-    DenseStaffPage page;
+    DenseStaffPage page(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         page.cursor.execute(Statement::ClearPageCaches, {0});
@@ -71,7 +78,8 @@ static void BM_FirstDrawingStaffPage(benchmark::State& state)
     }
     state.counters["records"] = 24;
 }
-BENCHMARK(BM_FirstDrawingStaffPage)->Unit(benchmark::kMillisecond);
+// Argument 0: the staff in C; 1: in the score's key with clef, key and time.
+BENCHMARK(BM_FirstDrawingStaffPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Replaying the same page from the caches its first drawing stored.
 static void BM_ReplayStaffPage(benchmark::State& state)

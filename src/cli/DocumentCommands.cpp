@@ -6,6 +6,7 @@
 #include "store/DocumentInfo.h"
 #include "store/ProgramFolder.h"
 #include "store/TableCursor.h"
+#include "store/DocumentSettings.h"
 #include "store/TextScore.h"
 
 #include <QFile>
@@ -107,6 +108,10 @@ Outcome cmdImportText(const QStringList& a)
     if (!st)
         return Outcome::fail(st.message);
     TextScoreResult r = TXTToDB(c, text);
+    // A score that does not say how its staves look is made a new document:
+    // staves in its key.
+    if (r.status)
+        r.status = setStaffInKeyWhereUnset(c);
     c.unbind();
     if (!r.status)
         return Outcome::fail(r.status.message);

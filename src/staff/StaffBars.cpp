@@ -36,6 +36,8 @@ void staffBarLine(NotePaintContext& ctx, LinePaintState& st, StaffState& s, QCha
         notation::PrintText(ctx, st.currentX + w / 2, ctx.layout.recordY, st.barCount + 1, true);
 
     s.barNotes = 0;
+    // Bar lines end the accidentals of their bar.
+    s.barAccidentals.clear();
     const double x = st.currentX + (ctx.layout.at(st.column).barWidth - w) / 2;
     if (line.breakBarLines)
         ctx.joinedBarBottoms.erase(barNumber);

@@ -58,12 +58,19 @@ void closeSlurString(NotePaintContext& ctx, StaffState& s, const LinePaintState&
     sides.groupHigh = s.groupHigh;
     sides.groupLow = s.groupLow;
     sides.drawingSwitch = st.drawingSwitch;
+    sides.stemsUp = s.slurStemsUp;
+    sides.stemsDown = s.slurStemsDown;
+    // A beamed group still being collected has its last notes.
+    if (!s.group.isEmpty())
+        countSlurStems(s.group, s.slurString, sides.stemsUp, sides.stemsDown);
     ProcWXLyxStr(staffPen(ctx, s), s.slurString, sides);
     s.slurString.clear();
     s.slurLabel.clear();
     s.slurClosing = false;
     s.slurCollecting = false;
     s.slurSide = -1;
+    s.slurStemsUp = 0;
+    s.slurStemsDown = 0;
 }
 
 } // namespace
@@ -110,7 +117,17 @@ void takeNote(NotePaintContext& ctx, LinePaintState& st, StaffState& s, QChar c)
         notation::jianpu::drawMarksAbove(ctx, st, st.offsetM);
 
     ++s.barNotes;
-    const int np = staffStep(c.digitValue(), s.octaveCode);
+    int np = staffStep(c.digitValue(), s.octaveCode);
+    QString accidentals = s.accidentals;
+    if (s.inKey && !rest) {
+        // At concert pitch: the key's letter for the degree, the accidentals the
+        // key signature and the bar do not give it already.
+        const int d = c.digitValue();
+        const SpelledNote n =
+            spellDegree(s.key, d, s.octaveCode, s.barAccidentals.writtenAlteration(d, s.octaveCode, s.accidentals));
+        accidentals = s.barAccidentals.shownAccidental(s.key, n);
+        np = n.step + clefShift(s.clef);
+    }
     double y = noteGlyphY(st.y0, np, S);
     if (s.slurCollecting)
         s.slurString += slurEntry(s.slurLabel, np, x, y, c);
@@ -125,7 +142,7 @@ void takeNote(NotePaintContext& ctx, LinePaintState& st, StaffState& s, QChar c)
     if (st.drawingSwitch == 0)
         s.group.clear();
     else
-        s.group += type + entryFields(np, x, y, c, s.accidentals);
+        s.group += type + entryFields(np, x, y, c, accidentals);
     s.accidentals.clear();
     if (!s.beamed && !inChord)
         ProcWXJsxStr(ctx, s);

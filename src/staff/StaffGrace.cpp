@@ -56,7 +56,7 @@ void graceLedgers(const StaffPen& small, double x, double y, int np)
 
 } // namespace
 
-double WXYY(const StaffPen& pen, const QString& grace, double x, double y, GraceKind kind)
+double WXYY(const StaffPen& pen, const QString& grace, double x, double y, GraceKind kind, const GraceKey* inKey)
 {
     const double S = pen.metrics.S;
     StaffPen small = pen;
@@ -84,7 +84,15 @@ double WXYY(const StaffPen& pen, const QString& grace, double x, double y, Grace
             accidental = QString(c);
         } else if (c >= u'0' && c <= u'7') {
             const int d = c.digitValue();
-            const int np = staffStep(d, octave);
+            int np = staffStep(d, octave);
+            if (inKey && d != 0) {
+                const int alteration = accidental == u"<" ? 1 : accidental == u">" ? -1 : 0;
+                const SpelledNote n = spellDegree(inKey->key, d, octave, alteration);
+                np = n.step + clefShift(inKey->clef);
+                // A grace note shows what the key signature does not give it.
+                BarAccidentals none;
+                accidental = none.shownAccidental(inKey->key, n);
+            }
             const double offset = (12 - np) * S / 2 + 0.3 * S;
             if (d != 0) {
                 graceLedgers(small, penX, y, np);

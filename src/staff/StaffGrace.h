@@ -2,6 +2,7 @@
 
 // Grace notes on a staff.
 
+#include "staff/StaffKey.h"
 #include "staff/StaffPen.h"
 
 #include <QString>
@@ -15,6 +16,13 @@ enum class GraceKind { Before = 1, After = 2 };
 // lines, and a curve joining them to the main note. x is where the group is
 // drawn, y the line's top. Returns the room the group took left of the main note
 // (0 when it holds no note).
-double WXYY(const StaffPen& pen, const QString& grace, double x, double y, GraceKind kind);
+// On a staff in the score's key (`inKey` given) grace notes stand at their
+// concert pitch with the accidentals the key signature does not give them.
+struct GraceKey {
+    StaffKey key;
+    Clef clef = Clef::Treble;
+};
+double WXYY(const StaffPen& pen, const QString& grace, double x, double y, GraceKind kind,
+            const GraceKey* inKey = nullptr);
 
 } // namespace kantorel::staff

@@ -228,6 +228,19 @@ void ProcWXJsxStr_f(const StaffPen& pen, const QString& entries)
     ProcWXJsxStr_f(pen, readGroupString(entries));
 }
 
+bool groupStemsDown(const std::vector<StaffEntry>& entries)
+{
+    // From the first note to the last, rests between them included, as the group is drawn.
+    const auto isNote = [](const StaffEntry& e) { return e.isNote(); };
+    const auto first = std::find_if(entries.begin(), entries.end(), isNote);
+    if (first == entries.end())
+        return false;
+    const auto last = std::find_if(entries.rbegin(), entries.rend(), isNote).base();
+    if (last - first == 1)
+        return first->np > 6;
+    return stemsGoDown(std::vector<StaffEntry>(first, last));
+}
+
 void drawGroupString(const StaffPen& pen, QString& group)
 {
     const std::vector<StaffEntry> entries = readGroupString(group);

@@ -26,6 +26,10 @@ ReferenceLine referenceLine(double firstX, double firstY, double lastX, double l
 // middle line (step below 7) than above it.
 bool stemsGoDown(const std::vector<StaffEntry>& entries);
 
+// The stem side of the notes of a group string as drawGroupString draws them:
+// a single note stem down above the middle line, several by stemsGoDown.
+bool groupStemsDown(const std::vector<StaffEntry>& entries);
+
 // `ProcWXJsxStr_f`: one entry is drawn as a complete note or rest; two or more
 // as a group with stems, main beam (or a chord's flag), heads and secondary beams.
 void ProcWXJsxStr_f(const StaffPen& pen, const std::vector<StaffEntry>& entries);

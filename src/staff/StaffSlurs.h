@@ -16,10 +16,18 @@ struct SlurSides {
     int groupHigh = 0;   // notes of the group being collected above the middle line
     int groupLow = 0;    // … on or below it
     int drawingSwitch = 1;
+    int stemsUp = 0;     // notes under the slur drawn with stems up
+    int stemsDown = 0;   // … with stems down
 };
 
-// `ProcWXLyxStr`: the slur through the first and last note of the slur string,
-// below the notes when their stems go up, above otherwise; or, for a numbered
+// Counts the notes of a group string that stand under a slur (the same step at
+// the same x in the slur string) into stemsUp or stemsDown by the group's stem side.
+void countSlurStems(const QString& group, const QString& slurString, int& stemsUp, int& stemsDown);
+
+// `ProcWXLyxStr`: the slur from the first to the last note of the slur string,
+// under the heads when all its notes have their stems up, over them otherwise,
+// its ends beside the heads and its arch clear of the heads between (and, over
+// notes with stems up, of their stems); or, for a numbered
 // line, its number on the beam side, with a bracket when the tuplet begins or
 // ends with a rest. Fewer than two entries draw nothing.
 void ProcWXLyxStr(const StaffPen& pen, const QString& slurString, const SlurSides& sides);

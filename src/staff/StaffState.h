@@ -5,6 +5,7 @@
 // note group being collected, the slur string, and what waits for the next note.
 
 #include "staff/StaffGeometry.h"
+#include "staff/StaffKey.h"
 
 #include <QString>
 
@@ -32,6 +33,15 @@ struct StaffState {
     int chordState = 0;     // 0 none, 1 opened, 2 inside, 3 closed
     QString chordGrace;     // a "!" group inside a chord, drawn after the chord
     bool plainGroup = false; // a "!" or "#" group without notes: its characters are drawn
+    int slurStemsUp = 0;    // notes under the open slur drawn with stems up
+    int slurStemsDown = 0;  // … with stems down
+
+    // The staff in the score's key (the document's setting): the key, the line's
+    // clef, and the accidentals of the bar so far.
+    bool inKey = false;
+    StaffKey key;
+    Clef clef = Clef::Treble;
+    BarAccidentals barAccidentals;
 };
 
 } // namespace kantorel::staff

@@ -1,6 +1,9 @@
 #include "notation/draw/Primitives.h"
+#include "notation/layout/NoteRenderer.h"
+#include "staff/StaffHeading.h"
 #include "staff/StaffSlurs.h"
 #include "staff/WuXianPuShow.h"
+#include "store/DocumentSettings.h"
 
 namespace kantorel::staff {
 
@@ -17,6 +20,35 @@ void WuXianPuPainter::beginLine(NotePaintContext& ctx, LinePaintState& st)
     for (int k = 7; k >= 3; --k)
         p.line(st.lineStartX, st.y0 + k * S, ctx.layout.rightEdge, st.y0 + k * S, ctx.colour);
     p.drawWidth = savedWidth;
+    if (ctx.settings.staffInKey)
+        beginLineInKey(ctx, st);
+}
+
+void WuXianPuPainter::beginLineInKey(NotePaintContext& ctx, LinePaintState& st)
+{
+    StaffState& s = m_state;
+    s.inKey = true;
+    s.key = keyOfText(ctx.settings.keyText);
+    const LineLayout& line = ctx.layout.lines[size_t(st.line)];
+    if (line.clef == u"G") {
+        s.clef = Clef::Treble;
+    } else if (line.clef == u"F") {
+        s.clef = Clef::Bass;
+    } else {
+        StepRange steps;
+        for (const LayoutCell& cell : line.cells) {
+            const StepRange r = lineSteps(s.key, cell.text);
+            steps.sum += r.sum;
+            steps.count += r.count;
+        }
+        s.clef = clefForSteps(steps.sum, steps.count);
+    }
+    StaffHeading heading;
+    heading.clef = s.clef;
+    heading.key = s.key;
+    if (isFirstSystem(ctx.firstBarNumber))
+        heading.metre = Metre{ctx.settings.metreBeats, ctx.settings.metreUnit};
+    drawHeading(staffPen(ctx, s), st.lineStartX, st.y0, heading);
 }
 
 void WuXianPuPainter::paintCell(NotePaintContext& ctx, LinePaintState& line, const QString& cell)
@@ -32,6 +64,8 @@ void WuXianPuPainter::endLine(NotePaintContext& ctx, LinePaintState& line)
         SlurSides sides;
         sides.side = m_state.slurSide;
         sides.drawingSwitch = line.drawingSwitch;
+        sides.stemsUp = m_state.slurStemsUp;
+        sides.stemsDown = m_state.slurStemsDown;
         ProcWXLyxStr(staffPen(ctx, m_state), m_state.slurString, sides);
     }
     m_state.group.clear();

@@ -9,6 +9,8 @@
 #include "notation/draw/TextMeasurer.h"
 #include "staff/StaffGrace.h"
 #include "staff/StaffGroups.h"
+#include "staff/StaffHeading.h"
+#include "staff/StaffSlurs.h"
 #include "staff/StaffWalk.h"
 #include "store/DocumentSettings.h"
 
@@ -27,6 +29,8 @@ void openSlur(LinePaintState& st, StaffState& s, int kind, const QString& label,
     if (!keepNotes || !s.slurCollecting) {
         s.slurString.clear();
         s.slurSide = -1;
+        s.slurStemsUp = 0;
+        s.slurStemsDown = 0;
     }
     if (!keepNotes || !label.isEmpty())
         s.slurLabel = label;
@@ -54,6 +58,8 @@ void continueSlur(LinePaintState& st, StaffState& s, int kind)
     s.slurString.clear();
     s.slurLabel.clear();
     s.slurSide = -1;
+    s.slurStemsUp = 0;
+    s.slurStemsDown = 0;
     s.slurCollecting = true;
 }
 
@@ -105,10 +111,12 @@ void graceGroup(NotePaintContext& ctx, LinePaintState& st, StaffState& s, const 
         return;
     }
     const StaffPen pen = staffPen(ctx, s);
+    const GraceKey key{s.key, s.clef};
+    const GraceKey* inKey = s.inKey ? &key : nullptr;
     if (before) {
-        st.currentX += WXYY(pen, group, st.currentX, st.y0, GraceKind::Before);
+        st.currentX += WXYY(pen, group, st.currentX, st.y0, GraceKind::Before, inKey);
     } else {
-        WXYY(pen, group, st.currentX + 2 * s.metrics.A, st.y0, GraceKind::After);
+        WXYY(pen, group, st.currentX + 2 * s.metrics.A, st.y0, GraceKind::After, inKey);
     }
 }
 
@@ -139,6 +147,8 @@ StaffPen staffPen(const NotePaintContext& ctx, const StaffState& s)
 
 void ProcWXJsxStr(NotePaintContext& ctx, StaffState& s)
 {
+    if (s.slurCollecting && !s.group.isEmpty())
+        countSlurStems(s.group, s.slurString, s.slurStemsUp, s.slurStemsDown);
     if (!s.group.isEmpty())
         drawGroupString(staffPen(ctx, s), s.group);
     // `Proc_WX_JSX_Clear`: the first group after a slur opened decides the slur's side.
@@ -286,6 +296,11 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
                 st.betweenMarks += c;
             } else if (isBarChar(c)) {
                 walk::staffBarLine(ctx, st, s, c);
+            } else if (s.inKey && metreNumerator(c) > 0 && i + 1 < cell.size() && metreDenominator(cell.at(i + 1)) > 0) {
+                // A change of metre: the staff's time signature where the numbered one would stand.
+                drawMetre(staffPen(ctx, s), st.currentX, st.y0, Metre{metreNumerator(c), metreDenominator(cell.at(i + 1))});
+                advance = ctx.measurer.width(cell.mid(i, 2), drawSize);
+                ++i;
             } else {
                 if (isNoteChar(c))
                     lyricAnchor(ctx, st, s);

@@ -33,6 +33,9 @@ public:
     void endLine(notation::NotePaintContext& ctx, notation::LinePaintState& line) override;
 
 private:
+    // The clef, key signature and time signature of a staff in the score's key.
+    void beginLineInKey(notation::NotePaintContext& ctx, notation::LinePaintState& line);
+
     StaffState m_state;
 };
 

@@ -27,6 +27,8 @@ Status createBlankDocument(const QString& path)
     DocumentSettings settings;
     settings.deriveMargins(kDefaultPageWidth, kDefaultPageHeight);
     settings.arcToFlatThreshold = 60 * 15;
+    // New documents show their staff lines in the score's key.
+    settings.staffInKey = true;
     const QString crlf = QStringLiteral("\r\n");
     const QString name = QStringLiteral("无标题") + crlf + crlf + crlf + crlf + crlf;
     st = db.exec("insert into header (name, sign, ver, picw, pich, copyright, diao, jiepai, speed)"

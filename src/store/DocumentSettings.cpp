@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -73,7 +74,7 @@ QString trueFalse(bool on) { return on ? QStringLiteral("True") : QStringLiteral
 void DocumentSettings::readSign(const QString& sign)
 {
     const DocumentSettings d; // defaults
-    const QStringList f = padded(sign, QLatin1Char('|'), kSignFields);
+    const QStringList f = padded(sign, QLatin1Char('|'), kSignFields + 1);
     lyricsAutoAlign = toFlag(f[0], d.lyricsAutoAlign);
     // The spacing is taken only when its text is one of the digit runs; a sign
     // or anything else reads as 0.
@@ -111,6 +112,7 @@ void DocumentSettings::readSign(const QString& sign)
     barLineTop = toInt(f[36], d.barLineTop);
     barLineBottom = toInt(f[37], d.barLineBottom);
     barLineOne = toInt(f[38], d.barLineOne);
+    staffInKey = f[kStaffInKeyField] == QLatin1String("1");
 }
 
 QString DocumentSettings::writeSign() const
@@ -147,6 +149,8 @@ QString DocumentSettings::writeSign() const
     f[36] = QString::number(barLineTop);
     f[37] = QString::number(barLineBottom);
     f[38] = QString::number(barLineOne);
+    if (staffInKey)
+        f.append(QStringLiteral("1"));
     QString out;
     for (const QString& s : f)
         out += s + QLatin1Char('|');
@@ -190,6 +194,57 @@ void DocumentSettings::deriveMargins(double pageWidth, double pageHeight)
     marginBottom = int(std::lround(pageHeight * 0.95));
 }
 
+QString keyTextOfIndex(int diao)
+{
+    static const char* const Keys[] = {"C",  "#C", "bD", "D",  "#D", "bE", "E",  "F", "#F",
+                                       "bG", "G",  "#G", "bA", "A",  "#A", "bB", "B"};
+    if (diao < 0 || diao >= int(std::size(Keys)))
+        return {};
+    return QStringLiteral("1=") + QLatin1String(Keys[diao]);
+}
+
+void readHeaderKeyAndMetre(DocumentSettings& s, int diao, int jiepai)
+{
+    s.keyText = keyTextOfIndex(diao);
+    // 10 × (beats − 1) + the unit's index in 2, 4, 8, 16; anything else reads 0 (no time signature).
+    const int unitIndex = jiepai % 10;
+    s.metreBeats = jiepai >= 0 ? jiepai / 10 + 1 : 0;
+    s.metreUnit = jiepai >= 0 && unitIndex >= 0 && unitIndex <= 3 ? 2 << unitIndex : 0;
+}
+
+QString signWithStaffInKey(const QString& sign, bool on)
+{
+    QStringList f = sign.split(QLatin1Char('|'));
+    // A text ending in "|" splits into one empty entry more than it has fields.
+    if (!f.isEmpty() && f.last().isEmpty())
+        f.removeLast();
+    if (f.size() > DocumentSettings::kStaffInKeyField && !f[DocumentSettings::kStaffInKeyField].isEmpty())
+        return sign;
+    while (f.size() <= DocumentSettings::kStaffInKeyField)
+        f.append(QString());
+    f[DocumentSettings::kStaffInKeyField] = on ? QStringLiteral("1") : QStringLiteral("0");
+    QString out;
+    for (const QString& field : f)
+        out += field + QLatin1Char('|');
+    return out;
+}
+
+Status setStaffInKeyWhereUnset(TableCursor& c)
+{
+    Status st = c.query(Query::HeaderAll);
+    if (!st)
+        return st;
+    if (c.eof())
+        return Status::failure(QStringLiteral("the document has no header row"));
+    const QString sign = c.text(u"sign");
+    const QString on = signWithStaffInKey(sign, true);
+    if (on == sign)
+        return Status::success();
+    c.edit();
+    c.setField(u"sign", on);
+    return c.update();
+}
+
 Status loadSettings(TableCursor& c, DocumentSettings& s, int twipsPerPixel)
 {
     Status st = c.query(Query::HeaderAll);
@@ -200,6 +255,7 @@ Status loadSettings(TableCursor& c, DocumentSettings& s, int twipsPerPixel)
     s.readSign(c.text(u"sign"));
     s.readVer(c.text(u"ver"), twipsPerPixel);
     s.deriveMargins(c.number(u"picw"), c.number(u"pich"));
+    readHeaderKeyAndMetre(s, c.integer(u"diao"), c.integer(u"jiepai", 31));
     return Status::success();
 }
 

@@ -9,10 +9,12 @@ namespace kantorel {
 class TableCursor;
 
 // A document's drawing and layout settings, kept in the `header` row as two
-// texts: `sign` (39 fields each followed by "|") and `ver` (9 fields each
-// followed by ";").
+// texts: `sign` (39 fields each followed by "|", and a 40th for the staff in
+// key, written only while it is on) and `ver` (9 fields each followed by ";").
+// The header's key and time signature come along for the staff painter.
 struct DocumentSettings {
     static constexpr int kSignFields = 39;
+    static constexpr int kStaffInKeyField = 39;
     static constexpr int kVerFields = 9;
     static constexpr double kFormatVersion = 5.2;
 
@@ -51,6 +53,18 @@ struct DocumentSettings {
     int barLineTop = 35;               // 36 "BarLineTop", percent
     int barLineBottom = 80;            // 37 "BarLineBottom", percent
     int barLineOne = 0;                // 38 "BarLineOne"
+    // 39 "StaffInKey": staff lines start with clef, key and time signature and
+    // show the notes at the concert pitch of the header's key. Documents that
+    // have no such field (all made before it) keep the staff in C: off. Written
+    // only while on, so that a document with it off keeps its 39 fields.
+    bool staffInKey = false;
+
+    // From the header row's `diao` and `jiepai`, read by loadSettings: the key as
+    // "1=" and its name ("1=F", "1=bE"), empty for a key outside the list, and the
+    // time signature's beats and beat unit.
+    QString keyText = QStringLiteral("1=C");
+    int metreBeats = 4;
+    int metreUnit = 4;
 
     // ver
     double version = kFormatVersion;   // 0, read by conversion only
@@ -70,6 +84,18 @@ struct DocumentSettings {
     // Margins derived from the page size when a document is loaded.
     void deriveMargins(double pageWidth, double pageHeight);
 };
+
+// The header's key index (`diao`, 0 … 16) as a key text ("1=F"); empty outside the list.
+QString keyTextOfIndex(int diao);
+// Sets the key text and time signature from the header's `diao` and `jiepai`.
+void readHeaderKeyAndMetre(DocumentSettings& s, int diao, int jiepai);
+
+// A `sign` text with the staff-in-key field set to `on` when it has none.
+QString signWithStaffInKey(const QString& sign, bool on);
+// A document made from a text score that does not say whether its staves are
+// in the key is a new document: the field is written on. A score that says is
+// left as it is.
+Status setStaffInKeyWhereUnset(TableCursor& c);
 
 // Reads both texts from the `header` row of the bound document.
 Status loadSettings(TableCursor& c, DocumentSettings& s, int twipsPerPixel = 15);

@@ -13,6 +13,27 @@ constexpr char kNumbered[] = "JianPu";
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+LineLook::Clef clefOf(const QString& entry)
+{
+    if (entry == QLatin1String("G"))
+        return LineLook::Clef::Treble;
+    if (entry == QLatin1String("F"))
+        return LineLook::Clef::Bass;
+    return LineLook::Clef::Automatic;
+}
+
+QString clefEntry(LineLook::Clef c)
+{
+    switch (c) {
+    case LineLook::Clef::Treble:
+        return QStringLiteral("G");
+    case LineLook::Clef::Bass:
+        return QStringLiteral("F");
+    default:
+        return {};
+    }
+}
+
 bool holdsSeparator(const QString& s)
 {
     return s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('|')) || s.contains(QLatin1Char('\\'));
@@ -60,6 +81,7 @@ QList<LineLook> readLineLooks(const QString& exp, int lineCount)
         l.title = LineTitle::read(PropertyString::listItem(p.field(PropertyString::LineTitles), i));
         l.breakBarLines = PropertyString::listItem(p.field(PropertyString::BreakBarLines), i) == QLatin1String("1");
         l.staff = p.isStaffLine(i);
+        l.clef = clefOf(p.lineClef(i));
         looks.append(l);
     }
     return looks;
@@ -97,6 +119,15 @@ QString applyLineLooks(const QString& exp, const QList<LineLook>& before, const 
                 t.bold = now.title.bold;
             if (was.title.italic != now.title.italic)
                 t.italic = now.title.italic;
+            setItem(PropertyString::LineTitles, i, t.write());
+        }
+        if (was.clef != now.clef) {
+            // The clef travels as the title entry's seventh part.
+            LineTitle t = LineTitle::read(PropertyString::listItem(p.field(PropertyString::LineTitles), i));
+            const qsizetype part = PropertyString::kTitleClefPart - 6;
+            while (t.extra.size() <= part)
+                t.extra.append(QString());
+            t.extra[part] = clefEntry(now.clef);
             setItem(PropertyString::LineTitles, i, t.write());
         }
     }

@@ -29,6 +29,9 @@ struct LineLook {
     LineTitle title;
     bool breakBarLines = false; // bar lines are not joined to the line above
     bool staff = false;         // staff notation instead of numbered notation
+    // The clef of a staff line shown in the score's key.
+    enum class Clef { Automatic, Treble, Bass };
+    Clef clef = Clef::Automatic;
     bool operator==(const LineLook&) const = default;
 };
 

@@ -22,6 +22,10 @@ public:
         BreakBarLines = 7, // "1" per line
         LineStyles = 8,    // "JianPu" / "WuXianPu" per line
     };
+    // The clef of a staff line shown in the score's key is the seventh part of
+    // its title entry (older readers keep parts past the sixth as they are):
+    // "G" treble, "F" bass, empty or missing chosen from the line's notes.
+    static constexpr int kTitleClefPart = 6;
 
     PropertyString() = default;
     explicit PropertyString(const QString& exp) { read(exp); }
@@ -42,6 +46,11 @@ public:
     int braceStyle() const;
     // Line style of line i: true for staff notation.
     bool isStaffLine(int line) const { return listItem(field(LineStyles), line) == QLatin1String("WuXianPu"); }
+    // The clef entry of line i: "G", "F", or empty (chosen from the line's notes).
+    QString lineClef(int line) const
+    {
+        return listItem(field(LineTitles), line).split(QLatin1Char('\\')).value(kTitleClefPart);
+    }
 
 private:
     QStringList m_fields;

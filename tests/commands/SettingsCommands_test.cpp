@@ -213,7 +213,10 @@ TEST(SettingsCommands, ConfirmedSettingsAreWrittenAfterTheUndoSnapshotAndEmptyEv
     EXPECT_TRUE(f.session.isModified());
     EXPECT_EQ(f.session.settings().timeLineToNote, 7);
     const QString sign = f.header(u"sign");
-    EXPECT_EQ(sign.count(QLatin1Char('|')), DocumentSettings::kSignFields);
+    // The 39 fields, and after them the staff-in-key field of a new document.
+    EXPECT_TRUE(f.session.settings().staffInKey);
+    EXPECT_EQ(sign.count(QLatin1Char('|')), DocumentSettings::kSignFields + 1);
+    EXPECT_EQ(sign.split(QLatin1Char('|'))[DocumentSettings::kStaffInKeyField], QStringLiteral("1"));
     EXPECT_EQ(sign.split(QLatin1Char('|'))[8], QStringLiteral("7"));
     EXPECT_EQ(sign.split(QLatin1Char('|'))[19], QStringLiteral("0"));
     EXPECT_EQ(f.header(u"ver").count(QLatin1Char(';')), DocumentSettings::kVerFields);

@@ -36,11 +36,14 @@ TEST(StaffRecord, BarNumbersStandWhereANumberedLineHasThem)
     s.barNumberInterval = 1;
     notation::NoteRenderOptions o;
     o.firstBarNumber = 1;
-    const QString text = QStringLiteral("1 2/3 4/5 6/7 1/");
-    const Painted numbered = notation::test::paint(notation::test::noteRecord(text), s, o);
+    // A staff gives a note after a bar line more room than a numbered line does:
+    // both records hold a staff line, so that they share one grid; the numbers
+    // stand over the first line, numbered in one record and a staff in the other.
+    const QString text = QStringLiteral("1 2/3 4/5 6/7 1/\r\n1 2/3 4/5 6/7 1/");
     WuXianPuPainter staff;
     o.staffPainter = &staff;
-    const Painted onStaff = notation::test::paint(staffRecord(text), s, o);
+    const Painted numbered = notation::test::paint(staffRecord(text, QStringLiteral("JianPu|WuXianPu|")), s, o);
+    const Painted onStaff = notation::test::paint(staffRecord(text, QStringLiteral("WuXianPu|JianPu|")), s, o);
     const std::vector<Item> expected = numbered.of(QStringLiteral("DBN"));
     const std::vector<Item> drawn = onStaff.of(QStringLiteral("DBN"));
     ASSERT_EQ(drawn.size(), 4u); // the record's first bar and three bar lines, not the closing one

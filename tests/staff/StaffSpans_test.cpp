@@ -39,8 +39,9 @@ TEST(StaffSpans, SlursGoToTheHeadSide)
         const std::vector<Glyph> notes = p.glyphs();
         const double firstX = entryX(notes.front());
         const double y = noteY(p.y0, c.firstNp);
-        EXPECT_DOUBLE_EQ(curves[0].n(0), firstX + A / 2);
-        EXPECT_DOUBLE_EQ(curves[0].n(1), y + (c.below ? 3.8 : 2.8) * S);
+        // It starts at the middle of the first head, clear of it by a gap of 0.35 S.
+        EXPECT_DOUBLE_EQ(curves[0].n(0), firstX + OffX16 + A / 2);
+        EXPECT_DOUBLE_EQ(curves[0].n(1), y + OffY16 + 3.5 * S + (c.below ? 0.85 : -0.85) * S);
         // The middle bends away from the notes.
         EXPECT_EQ(curves[0].n(3) > curves[0].n(1), c.below);
         EXPECT_DOUBLE_EQ(curves[0].n(6), 0); // slurs are drawn in colour 0

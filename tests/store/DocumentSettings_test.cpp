@@ -150,3 +150,68 @@ TEST(PropertyString, PadsOnReadingAndWritesNineFields)
     EXPECT_EQ(PropertyString::setListItem(QStringLiteral("a|"), 2, QStringLiteral("c")), QStringLiteral("a||c|"));
     EXPECT_EQ(PropertyString::setListItem(QString(), 0, QStringLiteral("JianPu")), QStringLiteral("JianPu|"));
 }
+
+// The staff in key: a field after the 39 of every older document. Documents
+// without it keep the staff in C; new documents and text scores without it get it.
+TEST(DocumentSettings, StaffInKeyIsOffWithoutItsFieldAndWrittenOnlyWhileOn)
+{
+    const QString older = QStringLiteral("0|0|0|0|0||0|1|3|3|1|30|1|3|4|10|2|0|0|1|0|0|0|0|1|0.1|0.1|1|%BN%|0|1|1||1||8|35|80|0|");
+    struct Case {
+        QString sign;
+        bool on;
+    };
+    const Case cases[] = {{older, false}, {older + QStringLiteral("1|"), true}, {older + QStringLiteral("0|"), false},
+                          {older + QStringLiteral("x|"), false}, {QStringLiteral("1|"), false}};
+    for (const Case& c : cases) {
+        DocumentSettings s;
+        s.readSign(c.sign);
+        EXPECT_EQ(s.staffInKey, c.on) << c.sign.toStdString();
+        const QString written = s.writeSign();
+        EXPECT_EQ(written.count(QLatin1Char('|')), c.on ? 40 : 39) << c.sign.toStdString();
+        DocumentSettings back;
+        back.readSign(written);
+        EXPECT_EQ(back.staffInKey, c.on);
+    }
+    // An older document's sign is written back exactly as it was.
+    DocumentSettings s;
+    s.readSign(older);
+    EXPECT_EQ(s.writeSign(), older);
+}
+
+TEST(DocumentSettings, TextScoresSpellTheStaffInKeyOut)
+{
+    const QString older = QStringLiteral("1|0|0|0|0||0|1|3|3|1|30|1|3|4|10|2|0|0|1|0|0|0|0|1|0.1|0.1|1|%BN%|0|1|1||1||8|35|80|0|");
+    EXPECT_EQ(signWithStaffInKey(older, true), older + QStringLiteral("1|"));
+    EXPECT_EQ(signWithStaffInKey(older, false), older + QStringLiteral("0|"));
+    // A field already there is kept, either way.
+    EXPECT_EQ(signWithStaffInKey(older + QStringLiteral("0|"), true), older + QStringLiteral("0|"));
+    EXPECT_EQ(signWithStaffInKey(older + QStringLiteral("1|"), false), older + QStringLiteral("1|"));
+    // A short or empty sign reads its other fields at their defaults.
+    for (const QString& sign : {QStringLiteral("1|"), QString()}) {
+        DocumentSettings s;
+        s.readSign(signWithStaffInKey(sign, true));
+        EXPECT_TRUE(s.staffInKey);
+        EXPECT_EQ(s.barLineBottom, 80);
+    }
+}
+
+TEST(DocumentSettings, HeaderKeyAndMetreForTheStaff)
+{
+    struct Case {
+        int diao, jiepai;
+        const char* key;
+        int beats, unit;
+    };
+    const Case cases[] = {
+        {7, 31, "1=F", 4, 4},  {5, 22, "1=bE", 3, 8}, {0, 0, "1=C", 1, 2}, {16, 113, "1=B", 12, 16},
+        {17, 31, "", 4, 4},    {-1, 31, "", 4, 4},    {3, 39, "1=D", 4, 0}, // unit index 9 is no unit
+        {3, -5, "1=D", 0, 0},
+    };
+    for (const Case& c : cases) {
+        DocumentSettings s;
+        readHeaderKeyAndMetre(s, c.diao, c.jiepai);
+        EXPECT_EQ(s.keyText, QString::fromUtf8(c.key)) << c.diao;
+        EXPECT_EQ(s.metreBeats, c.beats) << c.jiepai;
+        EXPECT_EQ(s.metreUnit, c.unit) << c.jiepai;
+    }
+}

@@ -99,3 +99,40 @@ TEST(LineSettings, LineCountFollowsTheTextsLines)
     EXPECT_EQ(lineCountOf(QStringLiteral("1 2 3")), 1);
     EXPECT_EQ(lineCountOf(QStringLiteral("1 2\r\n3 4\r\n5")), 3);
 }
+
+// A staff line's own clef (for staves shown in the score's key) travels as the
+// seventh part of the line's title entry, which readers before it keep as read:
+// the property string keeps its nine fields.
+TEST(LineSettings, ClefsOfStaffLinesTravelInTheirTitleEntries)
+{
+    const QString plain = QStringLiteral("0,1,,,,,Sop.\\\\12\\TTShow\\0\\0|,,WuXianPu|WuXianPu|,");
+    QList<LineLook> before = readLineLooks(plain, 2);
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before[0].clef, LineLook::Clef::Automatic);
+    // Nothing changed: the property string stays as it was.
+    EXPECT_EQ(applyLineLooks(plain, before, before), plain);
+
+    QList<LineLook> after = before;
+    after[0].clef = LineLook::Clef::Treble;
+    after[1].clef = LineLook::Clef::Bass;
+    const QString written = applyLineLooks(plain, before, after);
+    const PropertyString p(written);
+    EXPECT_EQ(written.count(QLatin1Char(',')), PropertyString::kFieldCount);
+    EXPECT_EQ(p.lineClef(0), QStringLiteral("G"));
+    EXPECT_EQ(p.lineClef(1), QStringLiteral("F"));
+    EXPECT_TRUE(p.isStaffLine(1));
+    // The shown title of line 1 keeps its parts; line 2 gets a hidden one.
+    const QList<LineLook> read = readLineLooks(written, 2);
+    EXPECT_EQ(read[0].title.text, QStringLiteral("Sop."));
+    EXPECT_TRUE(read[0].title.shown);
+    EXPECT_FALSE(read[1].title.shown);
+    EXPECT_EQ(read[0].clef, LineLook::Clef::Treble);
+    EXPECT_EQ(read[1].clef, LineLook::Clef::Bass);
+
+    // Back to automatic: the part is emptied.
+    QList<LineLook> automatic = read;
+    automatic[1].clef = LineLook::Clef::Automatic;
+    const QString back = applyLineLooks(written, read, automatic);
+    EXPECT_EQ(PropertyString(back).lineClef(1), QString());
+    EXPECT_EQ(readLineLooks(back, 2)[0].clef, LineLook::Clef::Treble);
+}

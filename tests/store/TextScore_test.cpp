@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "store/DocumentSettings.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 #include "store/TextScore.h"
@@ -277,4 +278,52 @@ TEST(TextScore, NotANumberInIntegerItemsReadsAsZero)
     EXPECT_EQ(c.integer(u"speed"), 0);
     EXPECT_EQ(c.integer(u"jiepai"), 32767);
     EXPECT_EQ(c.integer(u"diao"), -32768);
+}
+
+// New documents show their staff lines in the score's key; documents from
+// before that setting keep the staff in C. A text score is read as written;
+// making a document of one that does not say turns the setting on.
+TEST(TextScore, TheStaffInKeyIsOnForNewDocumentsAndScoresThatDoNotSay)
+{
+    test::TempProgramFolder f;
+    const auto staffInKey = [](TableCursor& c) {
+        DocumentSettings s;
+        EXPECT_TRUE(loadSettings(c, s));
+        return s.staffInKey;
+    };
+    TableCursor blank;
+    ASSERT_TRUE(blank.bind(f.newDocument("blank.krm")));
+    EXPECT_TRUE(staffInKey(blank));
+
+    const QString older = QStringLiteral("SIGN(1|)=");
+    // Field 0 "1", fields 1 to 38 empty, the staff-in-key field "0".
+    const QString off = QStringLiteral("SIGN(1") + QString(39, QLatin1Char('|')) + QStringLiteral("0|)=");
+    struct Case {
+        QString text;
+        bool on;
+    };
+    const Case cases[] = {{kTwoRecords, true}, {older, true}, {off, false}};
+    for (const Case& c : cases) {
+        TableCursor d;
+        ASSERT_TRUE(d.bind(f.newDocument("d.krm")));
+        ASSERT_TRUE(TXTToDB(d, c.text).status);
+        ASSERT_TRUE(setStaffInKeyWhereUnset(d));
+        EXPECT_EQ(staffInKey(d), c.on) << c.text.toStdString();
+        // Said once, it stays: a second pass changes nothing.
+        d.query(Query::HeaderAll);
+        const QString sign = d.text(u"sign");
+        ASSERT_TRUE(setStaffInKeyWhereUnset(d));
+        d.query(Query::HeaderAll);
+        EXPECT_EQ(d.text(u"sign"), sign);
+    }
+
+    // The header's key and time reach the staff.
+    TableCursor a;
+    ASSERT_TRUE(a.bind(f.newDocument("a.krm")));
+    ASSERT_TRUE(TXTToDB(a, kTwoRecords).status);
+    DocumentSettings read;
+    ASSERT_TRUE(loadSettings(a, read));
+    EXPECT_EQ(read.keyText, QStringLiteral("1=F"));
+    EXPECT_EQ(read.metreBeats, 3);
+    EXPECT_EQ(read.metreUnit, 4);
 }

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kantorel {
 
 namespace {
@@ -58,6 +60,13 @@ LineSettingsDialog::LineSettingsDialog(const QList<LineLook>& lines, DialogTrans
     m_style->addItem(dialogText(tr, QStringLiteral("JianPu")));
     m_style->addItem(dialogText(tr, QStringLiteral("WuXianPu")));
     form->addRow(dialogText(tr, QStringLiteral("ShowAs")), m_style);
+    // The clef of a staff line when the document shows its staves in the score's key.
+    m_clef = named(new QComboBox(this), "StaffClef");
+    m_clef->addItem(dialogText(tr, QStringLiteral("ClefAuto")));
+    m_clef->addItem(dialogText(tr, QStringLiteral("ClefTreble")));
+    m_clef->addItem(dialogText(tr, QStringLiteral("ClefBass")));
+    form->addRow(dialogText(tr, QStringLiteral("StaffClef")), m_clef);
+    connect(m_style, &QComboBox::currentIndexChanged, m_clef, [this](int style) { m_clef->setEnabled(style == 1); });
     row->addLayout(form);
     layout->addLayout(row);
 
@@ -93,6 +102,7 @@ LineLook LineSettingsDialog::shownLook() const
     l.title.italic = m_italic->isChecked();
     l.breakBarLines = m_breakBars->isChecked();
     l.staff = m_style->currentIndex() == 1;
+    l.clef = LineLook::Clef(std::clamp(m_clef->currentIndex(), 0, 2));
     return l;
 }
 
@@ -111,6 +121,8 @@ void LineSettingsDialog::showLine(int line)
     m_italic->setChecked(l.title.italic);
     m_breakBars->setChecked(l.breakBarLines);
     m_style->setCurrentIndex(l.staff ? 1 : 0);
+    m_clef->setCurrentIndex(int(l.clef));
+    m_clef->setEnabled(l.staff);
 }
 
 QList<LineLook> LineSettingsDialog::lines() const

@@ -17,8 +17,9 @@ namespace kantorel {
 // "LineSetting": per line of a record its font size, row title, broken bar
 // lines and notation style. The list "lines" picks the line; the controls
 // below edit it: "lineFontSize", "LineTitle", "LineTitleFont",
-// "LineTitleSize", "TTShow", "Bold", "Italic", "BreakBarLine" and "ShowAs"
-// (0 numbered, 1 staff notation). OK refuses a line whose values the
+// "LineTitleSize", "TTShow", "Bold", "Italic", "BreakBarLine", "ShowAs"
+// (0 numbered, 1 staff notation) and "StaffClef" (0 chosen from the line's
+// notes, 1 treble, 2 bass; for staves shown in the score's key). OK refuses a line whose values the
 // property string cannot hold, naming the problem in the label "problem".
 class LineSettingsDialog : public QDialog {
 public:
@@ -44,6 +45,7 @@ private:
     QCheckBox* m_italic = nullptr;
     QCheckBox* m_breakBars = nullptr;
     QComboBox* m_style = nullptr;
+    QComboBox* m_clef = nullptr;  // automatic, treble, bass
     QLabel* m_problem = nullptr;
 };
 

@@ -121,6 +121,7 @@ std::vector<ActionDef> makeTable()
         act("actSlursAsShapes", M::Option, "绘图方式", {}, "", true),
         act("actWordAutoWidth", M::Option, "WordAutoWidth", {}, "", true),
         act("actAllBarsEqual", M::Option, "AllBarEquallySpilt", {}, "", true),
+        act("actStaffInKey", M::Option, "StaffInKey", {}, "Tip_StaffInKey", true),
         act("actArcToFlat", M::Option, "Arc2Flat", {}, "", true),
         act("actSelBarsEqual", M::Option, "SelBarEquallySpilt"),
         act("actSelBarsUneven", M::Option, "CanSelBarEquallySpilt"),

@@ -156,6 +156,7 @@ void MainWindow::connectActions()
     on("actSlursAsShapes", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.slursAsShapes = on; }); });
     on("actWordAutoWidth", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.wordAutoWidth = on; }); });
     on("actAllBarsEqual", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.allBarsEqual = on; }); });
+    on("actStaffInKey", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.staffInKey = on; }); });
     on("actArcToFlat", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.arcToFlat = on; }); });
 
     on("actToolSelect", [this] { setTool(Tool::Select); });
@@ -310,6 +311,7 @@ void MainWindow::refreshActions()
         {"actShowFrame", s.showFrame}, {"actShowBarNumbers", s.showBarNumbers},
         {"actLyricsAutoAlign", s.lyricsAutoAlign}, {"actSlursAsShapes", s.slursAsShapes},
         {"actWordAutoWidth", s.wordAutoWidth}, {"actAllBarsEqual", s.allBarsEqual}, {"actArcToFlat", s.arcToFlat},
+        {"actStaffInKey", s.staffInKey},
         {"actShowGrid", m_pageView->options().showGrid}, {"actShowThickSlurs", m_pageView->options().thickSlurs},
         {"actShowRowNumbers", m_pageView->options().showRowNumbers}};
     for (const auto& [id, on] : checks) {

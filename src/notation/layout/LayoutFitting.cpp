@@ -80,7 +80,7 @@ void fitEqualBars(NoteLayout& layout, std::vector<double>& widths, double availa
 void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer& measurer)
 {
     const int length = layout.recordLength;
-    const double available = layout.rightEdge - layout.lineStartX;
+    const double available = layout.rightEdge - layout.notesStartX();
     std::vector<double> widths(layout.columns.size(), 0.0);
     for (size_t j = 0; j < widths.size(); ++j) {
         layout.columns[j].measured = layout.columns[j].width;
@@ -102,7 +102,7 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
             widths[size_t(j)] = std::max(0.0, natural(layout.columns[size_t(j)]) + extra);
     }
 
-    layout.columnX.assign(size_t(length) + 1, layout.lineStartX);
+    layout.columnX.assign(size_t(length) + 1, layout.notesStartX());
     for (int j = 0; j < length; ++j) {
         layout.columns[size_t(j)].width = widths[size_t(j)];
         layout.columnX[size_t(j) + 1] = layout.columnX[size_t(j)] + widths[size_t(j)];

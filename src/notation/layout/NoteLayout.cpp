@@ -6,6 +6,7 @@
 #include "notation/code/NotationCode.h"
 #include "notation/draw/TextMeasurer.h"
 #include "store/PropertyString.h"
+#include "staff/StaffHeading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,10 @@ const ColumnValues& NoteLayout::at(int column) const
 
 namespace {
 
+// The extra room between a bar line and the note after it on a staff line, in
+// staff spaces (S = H × 0.24 of the line's size).
+constexpr double StaffBarGapSpaces = 0.9;
+
 // The most columns a record can need: the last drawn column, a line end after it.
 constexpr int ColumnCapacity = LastLayoutColumn + 1 + LineEndColumns;
 
@@ -79,6 +84,8 @@ private:
     void place(LineLayout& line, int column, const QString& text, int token);
     void finishClosings();
     void placeTokens();
+    double headingRoom() const;
+    double staffBarGap(const LineLayout& line) const;
 
     ColumnValues* col(int c) { return c >= 0 && c < ColumnCapacity ? &m_cols[size_t(c)] : nullptr; }
 
@@ -113,6 +120,7 @@ void LayoutPass::setUpLine(LineLayout& line, int index)
     line.title = PropertyString::listItem(m_props.field(PropertyString::LineTitles), index);
     line.breakBarLines = PropertyString::listItem(m_props.field(PropertyString::BreakBarLines), index) == u"1";
     line.staff = m_props.isStaffLine(index);
+    line.clef = m_props.lineClef(index);
 }
 
 void LayoutPass::run()
@@ -152,6 +160,8 @@ void LayoutPass::run()
         }
     }
 
+    if (m_in.staffInKey)
+        m_out.leadRoom = headingRoom();
     finishClosings();
     m_out.columns.assign(m_cols.begin(), m_cols.begin() + (m_out.recordLength + 1));
     fitColumns(m_out, m_in, m_m);
@@ -160,6 +170,28 @@ void LayoutPass::run()
     m_out.bottom = lineCount <= 1 ? m_in.y + (m_out.lines.empty() ? m_m.height(measureSize(wholeFontSize(m_in.fontSize)))
                                                                   : m_out.lines[0].textHeight)
                                   : top;
+}
+
+double LayoutPass::staffBarGap(const LineLayout& line) const
+{
+    return StaffBarGapSpaces * fontH(line.wholeSize) * m_in.twipsPerPixelY * 0.24;
+}
+
+double LayoutPass::headingRoom() const
+{
+    staff::StaffHeading heading;
+    heading.key = staff::keyOfText(m_in.keyText);
+    if (m_in.firstSystem)
+        heading.metre = staff::Metre{m_in.metreBeats, m_in.metreUnit};
+    double room = 0;
+    for (const LineLayout& line : m_out.lines) {
+        if (!line.staff || !hasFontMetrics(line.wholeSize))
+            continue;
+        const staff::StaffMetrics sm = staff::staffMetrics(line.wholeSize, measureSize(line.wholeSize),
+                                                           m_in.twipsPerPixelX, m_in.twipsPerPixelY);
+        room = std::max(room, staff::headingPlaces(m_m, sm, heading).end);
+    }
+    return room;
 }
 
 void LayoutPass::closeBar()
@@ -239,8 +271,14 @@ void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<doubl
         double h = 0;
         double advance = 0;
         bool beforeNote = true;
+        bool afterBar = false;
         for (const TokenPart& part : t.parts) {
             if (part.kind == PartKind::Note || part.kind == PartKind::Chord) {
+                // On a staff a head right after a bar line would read as a second
+                // bar line (a stem down stands at the head's left edge): it keeps
+                // the gap a staff gives a note after its bar line.
+                if (afterBar && line.staff)
+                    h += staffBarGap(line);
                 if (here) {
                     here->noteWidth = std::max(here->noteWidth, m_unit);
                     here->leadIn = std::max(here->leadIn, double(std::lround(h)));
@@ -251,6 +289,8 @@ void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<doubl
             }
             if (beforeNote) {
                 h = prefixPart(part, c, h, nullptr);
+                if (part.kind == PartKind::BarLine)
+                    afterBar = true;
                 continue;
             }
             switch (part.kind) {

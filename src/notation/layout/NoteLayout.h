@@ -51,6 +51,14 @@ struct LayoutInput {
     NoteWidthTable noteWidths{0, 0, 0, 0};
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
+    // The document's staff in key: staff lines start with a heading (clef, key
+    // signature of keyText, and on the first system the time signature), whose
+    // room every line of the record leaves before its first column.
+    bool staffInKey = false;
+    QString keyText;
+    int metreBeats = 0;
+    int metreUnit = 0;
+    bool firstSystem = false;
     // Lyric word widths under line `line` (index = token index within the line),
     // asked once per line in the note layer with the band the line takes.
     std::function<std::vector<double>(int line, double top, double bottom)> lyricWidths;
@@ -90,6 +98,7 @@ struct LineLayout {
     double top = 0;         // top of the line's glyphs
     bool staff = false;     // drawn as a staff
     bool breakBarLines = false; // its bar lines are not joined to the line above
+    QString clef;           // a staff line's own clef in key ("G", "F"; empty: from its notes)
     QString title;          // title entry (sub-field 6)
     std::vector<LayoutCell> cells; // non-empty cells in column order
     std::vector<TokenPlace> places; // one per token of grouped
@@ -98,6 +107,7 @@ struct LineLayout {
 
 struct NoteLayout {
     double lineStartX = 0;
+    double leadRoom = 0;    // room before the first column (a staff heading), twips
     double rightEdge = 0;
     double recordY = 0;
     int recordLength = 0;   // columns of the longest line, its line end included
@@ -111,6 +121,8 @@ struct NoteLayout {
     bool columnsCut = false; // something stood beyond column 1000
     bool linesDropped = false; // the text had more than 21 lines
 
+    // Where the first column starts: after the staff headings' room.
+    double notesStartX() const { return lineStartX + leadRoom; }
     double x(int column) const;
     double widthOf(int column) const;
     const ColumnValues& at(int column) const;

@@ -251,6 +251,10 @@ LayoutInput noteLayoutInput(const Record& record, const DocumentSettings& settin
         in.noteWidths[size_t(k)] = settings.noteWidth[k];
     in.twipsPerPixelX = twipsPerPixelX;
     in.twipsPerPixelY = twipsPerPixelY;
+    in.staffInKey = settings.staffInKey;
+    in.keyText = settings.keyText;
+    in.metreBeats = settings.metreBeats;
+    in.metreUnit = settings.metreUnit;
     return in;
 }
 
@@ -284,6 +288,8 @@ NoteRenderResult txttopic(Primitives& primitives, const Record& record, const Do
     const PropertyString props(record.exp);
 
     LayoutInput in = noteLayoutInput(record, settings, primitives.twipsPerPixelX, primitives.twipsPerPixelY);
+    // The document's first bar opens the first system: its staff lines show the time signature.
+    in.firstSystem = isFirstSystem(options.firstBarNumber);
     if (record.t == 1)
         in.lyricWidths = [&hooks](int line, double top, double bottom) {
             return hooks.JiSuanGeCiKuanDu(line, top, bottom);

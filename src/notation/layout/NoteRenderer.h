@@ -50,6 +50,9 @@ struct NoteRenderResult {
     LyricAnchors anchors;  // filled for records of the note layer (t = 1)
 };
 
+// Whether a record whose first bar has this number is the score's first system.
+inline bool isFirstSystem(std::optional<int> firstBarNumber) { return firstBarNumber && *firstBarNumber == 1; }
+
 NoteRenderResult txttopic(Primitives& primitives, const Record& record, const DocumentSettings& settings,
                           const NoteRenderOptions& options = {});
 
