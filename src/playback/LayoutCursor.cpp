@@ -35,8 +35,9 @@ LayoutCursorLayout::~LayoutCursorLayout() = default;
 std::vector<double> LayoutCursorLayout::slotPositions(const Record& record, int length) const
 {
     const notation::TextMeasurer& measurer = m_measurer ? m_measurer(record) : m_fonts->forRecord(record);
-    const notation::NoteLayout layout =
-        notation::layoutNoteRecord(record, m_settings, twipsPerPixelX(), twipsPerPixelY(), &measurer);
+    notation::LayoutInput in = notation::noteLayoutInput(record, m_settings, twipsPerPixelX(), twipsPerPixelY());
+    in.firstSystem = m_firstSystem && *m_firstSystem == record.bh;
+    const notation::NoteLayout layout = notation::layoutNoteRecord(in, measurer);
     // The layout reaches column 1000; the slots past it (and past its record
     // length) keep the last place it gives.
     std::vector<double> xs(size_t(std::max(length, 0)) + 1);

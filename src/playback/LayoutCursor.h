@@ -8,6 +8,7 @@
 #include "store/DocumentSettings.h"
 
 #include <functional>
+#include <optional>
 
 namespace kantorel::notation {
 class TextMeasurer;
@@ -24,11 +25,15 @@ public:
     ~LayoutCursorLayout() override;
 
     std::vector<double> slotPositions(const Record& record, int length) const override;
+    // The record that opens the music: its staff lines make room for the time
+    // signature, as the page draws them, so its columns stand further right.
+    void setFirstSystem(std::optional<qint64> key) { m_firstSystem = key; }
 
 private:
     struct Fonts;
     DocumentSettings m_settings;
     MeasurerFor m_measurer;
+    std::optional<qint64> m_firstSystem;
     std::unique_ptr<Fonts> m_fonts;
 };
 

@@ -39,6 +39,23 @@ int GetPageBar(TableCursor& c, int page, const RecordBarCounter& count)
     return bars;
 }
 
+std::optional<qint64> firstSystemRecord(TableCursor& c, int pageCount, const RecordBarCounter& count)
+{
+    BarNumberFont font;
+    for (int page = 0; page < pageCount; ++page) {
+        if (GetCurBars(c, page, font) > 0 || !c.query(Query::MemByPage, {page}))
+            return std::nullopt;
+        QList<Record> notes;
+        for (c.moveFirst(); !c.eof(); c.moveNext())
+            if (c.integer(u"note") != 0 && c.text(u"bak") != QLatin1String("BC"))
+                notes.append(readRecord(c));
+        for (const Record& r : notes)
+            if (count(r.datap, r.exp.isEmpty() ? QStringLiteral("0,") : r.exp) > 0)
+                return r.bh;
+    }
+    return std::nullopt;
+}
+
 int GetCurBars(TableCursor& c, int page, BarNumberFont& font)
 {
     int bars = 0;

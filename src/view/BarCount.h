@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kantorel {
 
@@ -32,6 +33,10 @@ int GetPageBar(TableCursor& c, int page, const RecordBarCounter& count);
 // Number of bars on all pages before `page`; loads `font` from the page's own
 // bar-count record when it has one.
 int GetCurBars(TableCursor& c, int page, BarNumberFont& font);
+// The note record that opens the music (its first bar is bar 1), as the page
+// drawing finds it: the first record in drawing order that has bars, on a
+// page with no counted bars before it. Nothing when no record has bars.
+std::optional<qint64> firstSystemRecord(TableCursor& c, int pageCount, const RecordBarCounter& count);
 // Creates or updates the page's bar-count record; a count of -1 keeps the
 // stored count. An empty font name becomes sysFont, a size of 0 or less 8.
 Status UpdatePageBar(TableCursor& c, int page, int count, const BarNumberFont& font, const QString& sysFont);

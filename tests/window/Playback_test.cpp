@@ -1,6 +1,8 @@
 // Playing from the window: the play bar over the real window, on a sequencer
 // whose clock the test steps, so the music plays without waiting for it.
 #include "WindowFixture.h"
+#include "view/DefaultRecordRenderer.h"
+#include "view/BarCount.h"
 
 #include "app/dialogs/InstrumentDialog.h"
 #include "app/playbar/PlayBar.h"
@@ -120,6 +122,11 @@ TEST_F(Playback, PlayAllRunsTheCursorThroughEveryNoteAndCrossesToThePageOfTheMus
     // Every note record, in the order it plays, with its layout.
     DocumentSettings& settings = window->session().settings();
     TableCursor& cursor = window->session().cursor();
+    // The record that opens the music makes room for the time signature on its staff lines.
+    DefaultRecordRenderer renderer;
+    const std::optional<qint64> firstSystem = firstSystemRecord(
+        cursor, 2, [&renderer](const QString& text, const QString& props) { return renderer.barCount(text, props); });
+    ASSERT_TRUE(firstSystem.has_value());
     int notesSeen = 0;
     int lastPage = -1;
     qint64 firstSlot = 0;
@@ -128,7 +135,14 @@ TEST_F(Playback, PlayAllRunsTheCursorThroughEveryNoteAndCrossesToThePageOfTheMus
             if (r.t != 1 || !r.note || recordKind(r) == RecordKind::BarCount)
                 continue;
             const auto measurer = notation::makeFontMeasurer(r.fn, r.fb, r.fi);
-            const notation::NoteLayout layout = notation::layoutNoteRecord(r, settings, 15, 15, measurer.get());
+            notation::LayoutInput in = notation::noteLayoutInput(r, settings, 15, 15);
+            in.firstSystem = r.bh == *firstSystem;
+            const notation::NoteLayout layout = notation::layoutNoteRecord(in, *measurer);
+            if (in.firstSystem) {
+                // The demo's staff line shows the time signature there, and the music moves right for it.
+                in.firstSystem = false;
+                EXPECT_GT(layout.x(0), notation::layoutNoteRecord(in, *measurer).x(0));
+            }
             // Where this record's slots start in the position file.
             playback::PlayPosition p;
             while (firstSlot < count && playback::decodePlayPosition(positions, firstSlot * 14, p)

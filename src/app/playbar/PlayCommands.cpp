@@ -1,4 +1,5 @@
 #include "app/playbar/PlayCommands.h"
+#include "view/BarCount.h"
 
 #include "app/PageView.h"
 #include "app/playbar/PlayBar.h"
@@ -96,7 +97,11 @@ void PlayCommands::play(Run run)
     drawing.setSystemFont(m_view.font().family());
     WindowPlayHost host(m_session, drawing, surface);
     host.setCurrentPage(m_session.currentPage());
-    const playback::LayoutCursorLayout layout(m_session.settings());
+    playback::LayoutCursorLayout layout(m_session.settings());
+    layout.setFirstSystem(firstSystemRecord(m_session.cursor(), m_session.pageCount(),
+                                            [&renderer](const QString& text, const QString& properties) {
+                                                return renderer.barCount(text, properties);
+                                            }));
     playback::PlayEngine engine(m_session.cursor(), &layout, &host);
     engine.loadPlayKey();
     const playback::PlayRunResult result =
