@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <exception>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -425,7 +426,16 @@ bool EnhMeta::CloseMeta()
         return false;
     std::unique_ptr<Device> dev = std::move(m_dev);
     dev->release();
-    HENHMETAFILE meta = CloseEnhMetaFileWithFILE(dev->dc);
+    // libEMF writes the whole picture here and throws when the stream fails
+    // (a full disk): that is this export's error, not the program's end.
+    HENHMETAFILE meta = 0;
+    int closeError = 0;
+    try {
+        errno = 0;
+        meta = CloseEnhMetaFileWithFILE(dev->dc);
+    } catch (const std::exception&) {
+        closeError = errno ? errno : EIO;
+    }
     dev->dc = 0;
     bool ok = meta != 0;
     if (meta)
@@ -433,7 +443,7 @@ bool EnhMeta::CloseMeta()
     // libEMF records its own reference device (1024 x 768 pixels on 320 x 240
     // mm); the header is made to name the screen the page was drawn for, and
     // the picture's bounds in its pixels, so that readers size it as drawn.
-    int error = 0; // the first system error, for the message
+    int error = closeError; // the first system error, for the message
     auto check = [&](bool step) {
         if (!step && ok) {
             ok = false;
