@@ -36,18 +36,6 @@ PageSize pageSize(TableCursor& cursor)
     return size;
 }
 
-Status addRecord(TableCursor& cursor, const Record& r)
-{
-    // Not MemTop1: its row may be a record with a long text, read again for every record.
-    Status st = cursor.query(Query::MemForAppend);
-    if (st)
-        st = cursor.addNew();
-    if (!st)
-        return st;
-    writeRecordFields(cursor, r);
-    return cursor.update();
-}
-
 // The widest line of a system decides whether it is full.
 bool wider(const std::vector<QString>& buffers, const notation::TextMeasurer& measurer, double limit)
 {
@@ -178,6 +166,18 @@ SystemLayoutResult laySystems(TableCursor& cursor, const std::vector<std::vector
             break;
     }
     return result;
+}
+
+Status addRecord(TableCursor& cursor, const Record& r)
+{
+    // Not MemTop1: its row may be a record with a long text, read again for every record.
+    Status st = cursor.query(Query::MemForAppend);
+    if (st)
+        st = cursor.addNew();
+    if (!st)
+        return st;
+    writeRecordFields(cursor, r);
+    return cursor.update();
 }
 
 } // namespace kantorel::midiimport

@@ -17,6 +17,7 @@
 
 namespace kantorel {
 class TableCursor;
+struct Record;
 }
 
 namespace kantorel::notation {
@@ -52,6 +53,9 @@ using SystemLyrics = std::function<QStringList(std::size_t first, std::size_t en
 SystemLayoutResult laySystems(TableCursor& cursor, const std::vector<std::vector<QString>>& voices,
                               const notation::TextMeasurer& measurer, const SystemLayoutOptions& options,
                               const SystemLyrics& lyrics = {});
+
+// Appends one record to the bound document.
+Status addRecord(TableCursor& cursor, const Record& r);
 
 // Chords "q" … "w" counted as the single character "1", as the line width is measured.
 QString chordsAsOneNote(const QString& text);

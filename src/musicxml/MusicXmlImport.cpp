@@ -13,19 +13,9 @@
 
 namespace kantorel::musicxml {
 
-namespace {
+using midiimport::addRecord;
 
-Status addRecord(TableCursor& cursor, const Record& r)
-{
-    // Not MemTop1: its row may be a record with a long text, read again for every record.
-    Status st = cursor.query(Query::MemForAppend);
-    if (st)
-        st = cursor.addNew();
-    if (!st)
-        return st;
-    writeRecordFields(cursor, r);
-    return cursor.update();
-}
+namespace {
 
 // The title, centred at the top of the first page.
 void addTitle(TableCursor& cursor, const QString& text, const QString& font, const notation::TextMeasurer& measurer)
