@@ -129,10 +129,15 @@ TEST(SettingsDialogs, LineSettingsDialogKeepsEachLinesValuesWhileSwitchingLines)
     LineSettingsDialog dlg(lines, keyAsText);
     auto* list = control<QListWidget>(dlg, "lines");
     ASSERT_EQ(list->count(), 3);
+    // The clef is a staff line's choice: offered once the line is shown as a staff.
+    EXPECT_FALSE(control<QComboBox>(dlg, "StaffClef")->isEnabled());
     list->setCurrentRow(1);
     control<QComboBox>(dlg, "ShowAs")->setCurrentIndex(1);
+    ASSERT_TRUE(control<QComboBox>(dlg, "StaffClef")->isEnabled());
+    control<QComboBox>(dlg, "StaffClef")->setCurrentIndex(2);
     control<QLineEdit>(dlg, "lineFontSize")->setText(QStringLiteral("15"));
     list->setCurrentRow(2);
+    EXPECT_FALSE(control<QComboBox>(dlg, "StaffClef")->isEnabled());
     EXPECT_EQ(control<QLineEdit>(dlg, "LineTitle")->text(), QStringLiteral("Bass"));
     control<QCheckBox>(dlg, "TTShow")->setChecked(true);
     // A comma cannot be stored: OK is refused and the line is shown.
@@ -147,6 +152,7 @@ TEST(SettingsDialogs, LineSettingsDialogKeepsEachLinesValuesWhileSwitchingLines)
     const QList<LineLook> out = dlg.lines();
     EXPECT_EQ(out[0], LineLook());
     EXPECT_TRUE(out[1].staff);
+    EXPECT_EQ(out[1].clef, LineLook::Clef::Bass);
     EXPECT_EQ(out[1].fontSize, QStringLiteral("15"));
     EXPECT_EQ(out[2].title.text, QStringLiteral("Bass+Tenor"));
     EXPECT_TRUE(out[2].title.shown);
