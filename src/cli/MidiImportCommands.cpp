@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/DocumentCopy.h"
+#include "cli/ImportedDocument.h"
 
 #include "midiimport/MidiFileReader.h"
 #include "midiimport/MidiLayout.h"
@@ -110,26 +111,16 @@ Outcome cmdImportMidi(const QStringList& a)
     for (const QString& w : read.warnings)
         listing += QStringLiteral("note: %1\n").arg(w);
 
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
-    const QString work = dir.filePath(QStringLiteral("import.krm"));
-    Status st = createBlankDocument(work);
-    TableCursor cursor;
-    if (st)
-        st = cursor.bind(work);
-    if (!st)
-        return Outcome::fail(st.message);
-    notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+    ImportedDocument doc;
+    if (const Outcome o = doc.open(); o.code)
+        return o;
     midiimport::MidiLayoutOptions layout;
     layout.barsPerLine = settings.barsPerLine;
     const auto measurer = notation::makeFontMeasurer(layout.noteFont, false, false);
-    const midiimport::MidiLayoutResult laid = midiimport::LoadMidiStr(cursor, read.tracks, *measurer, layout);
-    cursor.unbind();
+    const midiimport::MidiLayoutResult laid = midiimport::LoadMidiStr(doc.cursor, read.tracks, *measurer, layout);
     if (!laid.status)
         listing += QStringLiteral("note: %1\n").arg(laid.status.message);
-    st = copyFileAtomically(work, args[1]);
-    if (!st)
+    if (const Status st = doc.saveAs(args[1]); !st)
         return Outcome::fail(st.message);
     return Outcome::ok(listing + QStringLiteral("wrote %1: %2 record(s) on %3 page(s)\n")
                                      .arg(args[1])

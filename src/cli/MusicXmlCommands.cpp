@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/DocumentCopy.h"
+#include "cli/ImportedDocument.h"
 
 #include "musicxml/MusicXmlImport.h"
 #include "musicxml/MusicXmlReader.h"
@@ -94,27 +95,17 @@ Outcome cmdImportMusicXml(const QStringList& a)
                        .arg(read.score.parts[size_t(i)].measures.size());
     }
 
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return Outcome::fail(QStringLiteral("cannot make a temporary folder"));
-    const QString work = dir.filePath(QStringLiteral("import.krm"));
-    Status st = createBlankDocument(work);
-    TableCursor cursor;
-    if (st)
-        st = cursor.bind(work);
-    if (!st)
-        return Outcome::fail(st.message);
-    notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+    ImportedDocument doc;
+    if (const Outcome o = doc.open(); o.code)
+        return o;
     const auto measurer = notation::makeFontMeasurer(options.noteFont, false, false);
-    const musicxml::ImportResult laid = musicxml::layScore(cursor, read.score, *measurer, options);
-    cursor.unbind();
+    const musicxml::ImportResult laid = musicxml::layScore(doc.cursor, read.score, *measurer, options);
     if (!laid.status)
         listing += QStringLiteral("note: %1\n").arg(laid.status.message);
     const QString summary = musicxml::unsupportedSummary(laid.unsupported);
     if (!summary.isEmpty())
         listing += summary + u'\n';
-    st = copyFileAtomically(work, args[1]);
-    if (!st)
+    if (const Status st = doc.saveAs(args[1]); !st)
         return Outcome::fail(st.message);
     return Outcome::ok(listing + QStringLiteral("wrote %1: %2 record(s), %3 lyric record(s) on %4 page(s)\n")
                                      .arg(args[1])
