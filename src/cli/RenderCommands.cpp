@@ -2,6 +2,7 @@
 #include "cli/WorkingDocument.h"
 
 #include "notation/draw/Primitives.h"
+#include "output/PngWriter.h"
 #include "store/DocumentFile.h"
 #include "store/DocumentSettings.h"
 #include "store/NumberText.h"
@@ -14,9 +15,11 @@
 #include "notation/fonts/FontList.h"
 #include "measure/TextMeasure.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -69,9 +72,27 @@ Outcome cmdRender(const QStringList& a)
     const PageDrawResult r = doc.drawing->printdata(options);
     if (!r.status)
         return Outcome::fail(r.status.message);
-    QImageWriter writer(out);
-    if (!writer.write(doc.piczoom.image()))
-        return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    const QImage& image = doc.piczoom.image();
+    if (QFileInfo(out).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+        // Encoded in memory first: a picture that cannot be made leaves no file behind.
+        QBuffer encoded;
+        encoded.open(QIODevice::WriteOnly);
+        QString why;
+        if (!output::writePng(image, encoded, &why))
+            return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, why));
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(encoded.data()) != encoded.size()
+            || !file.flush()) {
+            const QString error = file.errorString();
+            file.remove();
+            return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, error));
+        }
+    } else {
+        // Any other picture type Qt writes, chosen by the name's ending.
+        QImageWriter writer(out);
+        if (!writer.write(image))
+            return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    }
     return Outcome::ok(QStringLiteral("page %1: %2 x %3 pixels, %4 record(s) laid out, %5 from the cache, "
                                       "bars %6 to %7, written to %8\n")
                            .arg(page + 1)

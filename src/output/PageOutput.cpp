@@ -2,6 +2,7 @@
 
 #include "output/EnhMeta.h"
 #include "output/GifWriter.h"
+#include "output/PngWriter.h"
 #include "store/DocumentSettings.h"
 #include "store/NamedQuery.h"
 #include "store/TableCursor.h"
@@ -227,7 +228,8 @@ QImage PageOutput::rasterPage(int page, const OutputOptions& options, Status* st
         *status = r.status;
     if (!r.status)
         return {};
-    return m_surface.image().copy();
+    // Shared, not copied: the surface copies on its next drawing if this picture is still held.
+    return m_surface.image();
 }
 
 Status PageOutput::saveRaster(int page, const QString& path, PictureType type, const OutputOptions& options)
@@ -239,6 +241,8 @@ Status PageOutput::saveRaster(int page, const QString& path, PictureType type, c
     return writeFileAtomically(path, [&](QIODevice& device, QString* why) {
         if (type == PictureType::Gif)
             return writeGif(image, device, why);
+        if (type == PictureType::Png)
+            return writePng(image, device, why);
         const char* format = type == PictureType::Bmp ? "bmp" : type == PictureType::Jpg ? "jpeg" : "png";
         QImageWriter writer(&device, format);
         writer.setQuality(80);

@@ -1,6 +1,7 @@
 #include "view/DrawingSurface.h"
 
 #include "measure/TextMeasure.h"
+#include "view/PageBitmap.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ void DrawingSurface::setSize(double widthTwips, double heightTwips)
     const int h = pixels(heightTwips, m_tppy);
     if (m_image.width() == w && m_image.height() == h)
         return;
-    m_image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    m_image = makePageBitmap(w, h);
     // Fonts given in points become the same pixels as on the screen.
     m_image.setDotsPerMeterX(int(std::lround(1440.0 / m_tppx / 0.0254)));
     m_image.setDotsPerMeterY(int(std::lround(1440.0 / m_tppy / 0.0254)));

@@ -61,3 +61,23 @@ TEST(DrawingSurface, OwnOperationsAndTheDeviceLandOnOneBitmap)
     s.clear();
     EXPECT_EQ(s.pixel(300, 300), 0xffffff);
 }
+
+// A page's bitmap handed out (a picture export keeps it) stays the page as it
+// was: drawing on the surface afterwards, or the surface going away, leaves it
+// alone.
+TEST(DrawingSurface, APageHandedOutKeepsItsPixels)
+{
+    QImage kept;
+    {
+        DrawingSurface s;
+        s.setSize(11907 * 2, 16839 * 2); // a large page, above the size of a huge memory page
+        s.line(0, 0, 3000, 3000, 0x0000ff, DrawingSurface::LineKind::FilledBox);
+        kept = s.image();
+        EXPECT_EQ(kept.pixel(10, 10), qRgb(255, 0, 0));
+        s.line(0, 0, 3000, 3000, 0xff0000, DrawingSurface::LineKind::FilledBox);
+        EXPECT_EQ(s.image().pixel(10, 10), qRgb(0, 0, 255));
+    }
+    ASSERT_EQ(kept.size(), QSize(794 * 2, 1123 * 2));
+    EXPECT_EQ(kept.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(kept.pixel(1000, 1000), qRgb(255, 255, 255));
+}

@@ -65,12 +65,57 @@ struct PendingClosing {
     std::vector<std::pair<double, double>> bars; // (text width before it, bar width) per bar character
 };
 
+// The values of every column a record may reach. The table is large (half a
+// megabyte) and a record uses its first few hundred columns: each thread keeps
+// one table and clears only the used part after a pass, instead of zeroing a
+// fresh one for every record. A pass started inside another gets its own.
+class ColumnTable {
+public:
+    ColumnTable()
+    {
+        thread_local std::vector<ColumnValues> spare;
+        thread_local bool spareInUse = false;
+        if (spareInUse) {
+            m_own.resize(ColumnCapacity);
+            m_cols = &m_own;
+            return;
+        }
+        spareInUse = true;
+        m_inUse = &spareInUse;
+        if (spare.empty())
+            spare.resize(ColumnCapacity);
+        m_cols = &spare;
+    }
+    ~ColumnTable()
+    {
+        if (!m_inUse)
+            return;
+        std::fill_n(m_cols->begin(), m_used, ColumnValues{});
+        *m_inUse = false;
+    }
+    ColumnTable(const ColumnTable&) = delete;
+    ColumnTable& operator=(const ColumnTable&) = delete;
+
+    // c in [0, ColumnCapacity).
+    ColumnValues& at(int c)
+    {
+        m_used = std::max(m_used, c + 1);
+        return (*m_cols)[size_t(c)];
+    }
+    std::vector<ColumnValues>::const_iterator begin() const { return m_cols->cbegin(); }
+
+private:
+    std::vector<ColumnValues>* m_cols = nullptr;
+    std::vector<ColumnValues> m_own;
+    bool* m_inUse = nullptr;
+    int m_used = 0;
+};
+
 class LayoutPass {
 public:
     LayoutPass(const LayoutInput& in, const TextMeasurer& m, NoteLayout& out)
         : m_in(in), m_m(m), m_out(out), m_props(in.properties)
     {
-        m_cols.resize(ColumnCapacity);
     }
 
     void run();
@@ -87,13 +132,13 @@ private:
     double headingRoom() const;
     double staffBarGap(const LineLayout& line) const;
 
-    ColumnValues* col(int c) { return c >= 0 && c < ColumnCapacity ? &m_cols[size_t(c)] : nullptr; }
+    ColumnValues* col(int c) { return c >= 0 && c < ColumnCapacity ? &m_cols.at(c) : nullptr; }
 
     const LayoutInput& m_in;
     const TextMeasurer& m_m;
     NoteLayout& m_out;
     PropertyString m_props;
-    std::vector<ColumnValues> m_cols;
+    ColumnTable m_cols;
     std::vector<PendingClosing> m_closings;
     int m_trueLength = 1;
 
@@ -240,7 +285,7 @@ void LayoutPass::spread(int first, double units, double width)
     const qint64 count = std::llround(span);
     const qint64 last = std::min<qint64>(qint64(first) + count - 1, ColumnCapacity - 1);
     for (qint64 j = first; j <= last; ++j) {
-        ColumnValues& v = m_cols[size_t(j)];
+        ColumnValues& v = m_cols.at(int(j));
         v.width = std::max(v.width, width / span);
     }
 }
@@ -367,7 +412,7 @@ void LayoutPass::finishClosings()
     m_out.recordLength = m_trueLength;
     m_out.closingColumn = closing;
     for (const PendingClosing& p : m_closings) {
-        ColumnValues& v = m_cols[size_t(closing)];
+        ColumnValues& v = m_cols.at(closing);
         for (const auto& [before, bar] : p.bars) {
             v.preBarWidth = std::max(v.preBarWidth, before);
             v.barWidth = std::max(v.barWidth, bar);
