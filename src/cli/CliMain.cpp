@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace kantorel::cli {
@@ -57,6 +59,16 @@ int runCommands(const QList<Command>& commands, int& argc, char** argv, GuiAppli
             QString line = o.output;
             line.replace(QLatin1Char('\n'), QLatin1Char(' '));
             err << "kantorel-cli " << name << ": " << line << '\n';
+        }
+        if (draws && makeGui) {
+            // A command that drew is done once its words are out: every file it
+            // wrote is closed when it returns. Taking the GUI platform, its fonts
+            // and each library mapping down one by one costs a drawing command a
+            // fifth of its time; the system takes the whole process back at once.
+            out.flush();
+            err.flush();
+            std::fflush(nullptr);
+            std::_Exit(o.code);
         }
         return o.code;
     }

@@ -45,6 +45,8 @@ struct WorkingDocument {
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         if (!(st = cursor.bind(copy)))
             return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
+        // A scratch copy thrown away at the end: the caches drawing writes into it need not wait for the disk.
+        cursor.database().exec("pragma synchronous = off");
         if (!(st = loadSettings(cursor, settings, piczoom.twipsPerPixelX())))
             return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
         drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);

@@ -62,6 +62,7 @@ bool encode(png_structp png, png_infop info, Sink* sink, const QImage& source, b
     const int w = source.width(), h = source.height();
     png_set_write_fn(png, sink, writeToDevice, flushNothing);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 3);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     // The resolution travels with the picture, as other writers keep it.
