@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Renders the engraving fixtures and crops one picture per case.
 
-    /usr/bin/python3 docs/engraving/make_crops.py PROGRAM_DIR SUFFIX
+    /usr/bin/python3 docs/engraving/make_crops.py PROGRAM_DIR SUFFIX [NAME ...]
 
 PROGRAM_DIR is a program folder (build/program) whose kantorel-cli and Fonts/
 draw the pictures; SUFFIX ("before", "after") ends the names of the crops
-written beside this script.  Each fixture in fixtures/ is a text score; the
+written beside this script; NAMEs, when given, draw only those crops.  Each fixture in fixtures/ is a text score; the
 cases below name the fixture, a box in page twips and the picture's name.
 Pages are drawn at zoom 4 (4 pixels per 15 twips).
 """
@@ -29,6 +29,8 @@ CASES = [
     ("slurs-ties-tuplets", "slurs", (1191, 1400, 7600, 2700)),
     ("endings", "endings", (1191, 1300, 7600, 2700)),
     ("verse-numbers", "verses", (700, 1500, 6400, 3800)),
+    ("grace-size8", "grace-size8", (1530, 1500, 5220, 2160)),
+    ("repeat-size8", "repeat-size8", (1180, 1850, 5220, 2200)),
 ]
 
 
@@ -44,10 +46,12 @@ def render(program, fixture, work):
 
 
 def main(argv):
-    program, suffix = argv[1], argv[2]
+    program, suffix, names = argv[1], argv[2], set(argv[3:])
     pages = {}
     with tempfile.TemporaryDirectory() as work:
         for name, fixture, box in CASES:
+            if names and name not in names:
+                continue
             if fixture not in pages:
                 pages[fixture] = render(program, fixture, work)
             k = ZOOM / TWIPS_PER_PIXEL

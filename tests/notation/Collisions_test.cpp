@@ -233,13 +233,13 @@ TEST(Collisions, DotsAndDurationLinesKeepClearOfTheirNotes)
 
 // A grace group right after a bar line, before and after its note, slashed,
 // with lines and dots: its lines and notes stay clear of the bar line, its
-// curve clear of the main note.
+// curve clear of the main note and of the lines and dots under every grace
+// note over it (not only the middle one, which sets the group's raise).
 TEST(Collisions, GraceGroupsKeepClearOfBarLinesAndTheirNote)
 {
-    // At size 8 the group is drawn at 5⅓, below the sizes the metric tables
-    // describe; its curve still runs into its lines there.
-    for (int size : {16, 30, 60}) {
+    for (int size : Sizes) {
         expectClear(u"1 2/!z3@5 6 !z2z3@1 7/!x4@5 6:/!81@2 !A5@3 5 #6$/!z5z6z7@1 !*2@3 1 #z2z3$/!c(3@4 5/"_qs, size);
+        expectClear(u"!c1z2z3@4 !z1c2@3 6#c(1c2c3$/!.2@4/"_qs, size);
     }
 }
 
@@ -262,12 +262,12 @@ TEST(Collisions, EndingLabelsKeepClearOfTheirBracket)
 // Bar lines of every kind between notes with and without lines and dots.
 TEST(Collisions, BarLinesKeepClearOfTheNotesBesideThem)
 {
-    for (int size : Sizes)
+    // The double thin line and the double repeat sign ink their right edge:
+    // the degree after them, "4" the nearest of all, keeps its pixel.
+    for (int size : Sizes) {
         expectClear(u"z1z2/z3z4{x5x6\"c7c1[*2*3]84 (5]z96 ;7μ1 2/1"_qs, size);
-    // The double repeat sign is 14 pixels wide at every size: from size 16 on
-    // the note after it stands clear of its dots (at size 8, 0.4 pixels away).
-    for (int size : {16, 30, 60})
-        expectClear(u"1 2[3 4?5 6?z9(6 *7]1"_qs, size);
+        expectClear(u"1 2[3 4?5 6?z9(6 *7]1 2?4 5{4 6{6 7?z4/"_qs, size);
+    }
 }
 
 // A verse number stands before the first syllable, clear of it.

@@ -84,6 +84,11 @@ QChar barline(Primitives& p, double x, double top, double height, QChar b, BarSp
     return QChar();
 }
 
+double barInkInset(QChar b)
+{
+    return b == u'{' || b == u'?' ? 0 : 1;
+}
+
 void duoxiaojiexiuzhifu(Primitives& p, double left, double y, double right, double height, int colour)
 {
     p.line(left, y + height, right, y + height, colour);

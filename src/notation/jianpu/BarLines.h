@@ -30,6 +30,11 @@ struct BarLineSettings {
 QChar barline(Primitives& p, double x, double top, double height, QChar b, BarSpan span,
               const BarLineSettings& s, int colour);
 
+// How many pixels left of x the ink of bar character b, drawn with its dots,
+// ends: the double thin line and the double repeat sign reach x itself, the
+// other shapes stop a pixel short of it.
+double barInkInset(QChar b);
+
 // `duoxiaojiexiuzhifu`: the multi-bar rest, a line from left to right at
 // y + height with short upright ends from y + 0.8 × height to y + 1.2 × height.
 void duoxiaojiexiuzhifu(Primitives& p, double left, double y, double right, double height, int colour);

@@ -63,6 +63,7 @@ void drawBarLine(NotePaintContext& ctx, LinePaintState& st, QChar b)
     st.currentX = x + w;
     st.noteSinceBar = false;
     st.barRight = x + w; // every bar shape ends at or left of x + w
+    st.barInkRight = x + w - barInkInset(b) * ctx.tppx;
 
 }
 

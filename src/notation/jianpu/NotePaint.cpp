@@ -1,5 +1,6 @@
 #include "notation/jianpu/NotePaint.h"
 
+#include "notation/jianpu/DegreeInk.h"
 #include "notation/fonts/FontMetrics.h"
 #include "notation/layout/LayoutMeasure.h"
 #include "notation/code/NotationCode.h"
@@ -41,6 +42,14 @@ void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& c
         if (isNoteChar(c) || c == u'q') {
             const ColumnValues& v = ctx.layout.at(st.column);
             st.currentX = st.columnX + v.leadIn - sum + (v.noteWidth - st.m.one) / 2;
+            // A degree right after a bar line stands a pixel clear of its ink. The
+            // bar's width is fixed in pixels; below size 11 the unit leaves less
+            // room around the degree than that beside a bar that inks its right
+            // edge. (What stands before a degree keeps clear of the bar itself.)
+            if (c >= u'0' && c <= u'7' && sum == 0 && !st.noteSinceBar && st.barInkRight >= 0) {
+                const double ink = st.currentX + degreeInkLeft(st.m.drawSize, ctx.tppx);
+                st.currentX += std::max(0.0, st.barInkRight + ctx.tppx - ink);
+            }
             return;
         }
         if (c == u'!') {

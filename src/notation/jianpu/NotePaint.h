@@ -110,6 +110,7 @@ struct LinePaintState {
     int barsNumbered = 0;    // the last bar this line starts with a bar line that may carry its number
     bool noteSinceBar = false;
     double barRight = -1;    // right edge of the last bar line's ink, while no note has followed it (−1 none)
+    double barInkRight = -1; // where that ink ends exactly (at or left of barRight)
     double barWidthSum = 0;
     double lastBarCentre = -1; // where a slur running to the line end stops
     QString preBarText;      // drawn right-aligned against the cell's bar line
