@@ -267,6 +267,8 @@ TEST(Collisions, BarLinesKeepClearOfTheNotesBesideThem)
     for (int size : Sizes) {
         expectClear(u"z1z2/z3z4{x5x6\"c7c1[*2*3]84 (5]z96 ;7μ1 2/1"_qs, size);
         expectClear(u"1 2[3 4?5 6?z9(6 *7]1 2?4 5{4 6{6 7?z4/"_qs, size);
+        // An accidental right after them keeps its pixel too.
+        expectClear(u"1{<4 5?>6 7{|1 2?<z3 4[<5 6]>7 1/<2 3/"_qs, size);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "notation/jianpu/NotePaint.h"
 
 #include "notation/jianpu/DegreeInk.h"
+#include "notation/draw/PrimitiveText.h"
 #include "notation/fonts/FontMetrics.h"
 #include "notation/layout/LayoutMeasure.h"
 #include "notation/code/NotationCode.h"
@@ -32,6 +33,17 @@ QString NotePaintContext::endingText(int index) const
     return index >= 0 && index < endingTexts.size() ? endingTexts.at(index) : QString();
 }
 
+namespace {
+
+// How far right of its drawing position, in twips, the ink of a glyph starts.
+double inkLeft(const NotePaintContext& ctx, QChar c, double size)
+{
+    const QRectF box = primitivetext::outline(primitivetext::run(QString(c), ctx.fontName, size, 0)).boundingRect();
+    return (box.isEmpty() ? 0 : box.left() - primitivetext::originOffset(size)) * ctx.tppx;
+}
+
+} // namespace
+
 void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& cell, qsizetype i)
 {
     double sum = 0;
@@ -48,6 +60,12 @@ void alignNote(const NotePaintContext& ctx, LinePaintState& st, const QString& c
             // edge. (What stands before a degree keeps clear of the bar itself.)
             if (c >= u'0' && c <= u'7' && sum == 0 && !st.noteSinceBar && st.barInkRight >= 0) {
                 const double ink = st.currentX + degreeInkLeft(st.m.drawSize, ctx.tppx);
+                st.currentX += std::max(0.0, st.barInkRight + ctx.tppx - ink);
+            }
+            // So does an accidental right after a bar line: the layout puts its
+            // glyph at the bar's edge, where two bars ink their last pixel.
+            if (sum > 0 && !st.noteSinceBar && st.barInkRight >= 0 && AccidentalSet.contains(cell.at(i + 1))) {
+                const double ink = st.currentX + inkLeft(ctx, cell.at(i + 1), st.m.drawSize);
                 st.currentX += std::max(0.0, st.barInkRight + ctx.tppx - ink);
             }
             return;
