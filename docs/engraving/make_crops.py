@@ -31,6 +31,7 @@ CASES = [
     ("verse-numbers", "verses", (700, 1500, 6400, 3800)),
     ("grace-size8", "grace-size8", (1530, 1500, 5220, 2160)),
     ("repeat-size8", "repeat-size8", (1180, 1850, 5220, 2200)),
+    ("grace-dots-size8", "grace-dots-size8", (1500, 1780, 4300, 2150)),
     ("accidental-after-bar", "accidental-after-bar", (1180, 2000, 6000, 2580)),
 ]
 

@@ -240,6 +240,8 @@ TEST(Collisions, GraceGroupsKeepClearOfBarLinesAndTheirNote)
     for (int size : Sizes) {
         expectClear(u"1 2/!z3@5 6 !z2z3@1 7/!x4@5 6:/!81@2 !A5@3 5 #6$/!z5z6z7@1 !*2@3 1 #z2z3$/!c(3@4 5/"_qs, size);
         expectClear(u"!c1z2z3@4 !z1c2@3 6#c(1c2c3$/!.2@4/"_qs, size);
+        // Octave dots under neighbouring small notes, with and without lines.
+        expectClear(u"!*1*2*3@4 !(1(2@5 #*6*7$/!z*1z2@3 !x(4x*5@6/"_qs, size);
     }
 }
 

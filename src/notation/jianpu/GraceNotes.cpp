@@ -112,7 +112,10 @@ double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QStr
     const double noteHeight = smallH * py; // d of the drawing rules
     const double one = m.width(QStringLiteral("1"), d.size);
     // "PPRadius" of the width of "1", which grows with the size already.
-    const double dot = std::max(2.0, one * d.dotPercent / 100 / px);
+    // Dots under neighbouring small notes keep a pixel between them: at the
+    // smallest sizes the small notes stand closer than two dots of two pixels.
+    const double smallStep = m.width(QStringLiteral("1"), small) / px;
+    const double dot = std::min(std::max(2.0, one * d.dotPercent / 100 / px), std::max(1.0, smallStep - 1));
     if (style == GraceStyle::Before)
         x -= 0.2 * one;
 
