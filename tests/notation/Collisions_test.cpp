@@ -237,9 +237,11 @@ TEST(Collisions, DotsAndDurationLinesKeepClearOfTheirNotes)
 // note over it (not only the middle one, which sets the group's raise).
 TEST(Collisions, GraceGroupsKeepClearOfBarLinesAndTheirNote)
 {
-    for (int size : Sizes) {
+    for (int size : {8, 10, 11, 12, 16, 24, 30, 60}) {
         expectClear(u"1 2/!z3@5 6 !z2z3@1 7/!x4@5 6:/!81@2 !A5@3 5 #6$/!z5z6z7@1 !*2@3 1 #z2z3$/!c(3@4 5/"_qs, size);
         expectClear(u"!c1z2z3@4 !z1c2@3 6#c(1c2c3$/!.2@4/"_qs, size);
+        // Right after the bars that ink their right edge, the curve keeps clear of them too.
+        expectClear(u"1 2{!z3@5 6?!z2z3@1 7{!x4@5 6?!*2*3@3 1{!c(3@4 5?!81@2/"_qs, size);
         // Octave dots under neighbouring small notes, with and without lines.
         expectClear(u"!*1*2*3@4 !(1(2@5 #*6*7$/!z*1z2@3 !x(4x*5@6/"_qs, size);
     }

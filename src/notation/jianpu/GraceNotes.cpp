@@ -99,7 +99,7 @@ bool isGraceGroup(const QString& group)
 }
 
 double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QString& group, GraceStyle style,
-            const GraceDrawing& d, double* top)
+            const GraceDrawing& d, double* top, double* curveLeft)
 {
     const double small = d.size * 2.0 / 3.0;
     const int whole = wholeFontSize(small);
@@ -196,6 +196,8 @@ double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QStr
         if (curveEnd > noteInk - CurveGapPx * px)
             gx -= curveEnd - (noteInk - CurveGapPx * px);
     }
+    if (curveLeft)
+        *curveLeft = glyph.isEmpty() ? x : gx + (ink.left * smallEm - curveOrigin) * px;
 
     // Duration lines, one line per level over each run of notes that have it,
     // then the octave dots: below the lines (under a note without lines where

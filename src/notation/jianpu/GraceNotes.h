@@ -26,9 +26,10 @@ struct GraceDrawing {
 
 // `HZYY`: draws the group at (x, y) (the line top) and returns the width of its
 // drawn characters. top, when given, receives the y of the group's top, which
-// slurs over it keep clear of.
+// slurs over it keep clear of; curveLeft, where the ink of its curve starts
+// (x when it has none).
 double HZYY(Primitives& p, const TextMeasurer& m, double x, double y, const QString& group, GraceStyle style,
-            const GraceDrawing& d, double* top = nullptr);
+            const GraceDrawing& d, double* top = nullptr, double* curveLeft = nullptr);
 
 // True when a group holds a note: otherwise it is no grace group, and its
 // characters are drawn as ordinary characters.

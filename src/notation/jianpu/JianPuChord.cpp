@@ -5,9 +5,11 @@
 #include "notation/jianpu/GraceNotes.h"
 #include "notation/jianpu/JianPuParts.h"
 #include "notation/code/NotationCode.h"
+#include "notation/draw/Primitives.h"
 #include "notation/draw/TextMeasurer.h"
 #include "store/DocumentSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kantorel::notation::jianpu {
@@ -73,11 +75,20 @@ void graceGroup(NotePaintContext& ctx, LinePaintState& st, const QString& cell, 
         // The group starts a fifth of the width of "1" left of its x; right
         // after a bar line it and its note move right until it stands clear.
         double x = st.currentX + s.graceX * ctx.tppx * st.m.r;
-        const double shift = clearOfBarLine(ctx, st, x - 0.2 * st.m.one);
+        const double y = st.y0 + s.graceY * ctx.tppy * st.m.r;
+        double left = x - 0.2 * st.m.one;
+        if (!st.noteSinceBar && st.barRight >= 0) {
+            // Its curve may reach further left than its notes: where, is worked
+            // out by drawing it once with nowhere to draw to.
+            Primitives nowhere;
+            double curveLeft = left;
+            HZYY(nowhere, ctx.measurer, x, y, group, GraceStyle::Before, d, nullptr, &curveLeft);
+            left = std::min(left, curveLeft);
+        }
+        const double shift = clearOfBarLine(ctx, st, left);
         x += shift;
         st.currentX += shift;
-        const double w = HZYY(ctx.primitives, ctx.measurer, x, st.y0 + s.graceY * ctx.tppy * st.m.r, group,
-                              GraceStyle::Before, d);
+        const double w = HZYY(ctx.primitives, ctx.measurer, x, y, group, GraceStyle::Before, d);
         st.currentX += w;
         st.graceBefore = w;
         return;
