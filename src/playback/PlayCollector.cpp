@@ -81,7 +81,7 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
     outcome.played = true;
 
     // First phase: the cell table of every line.
-    const std::vector<notation::NotationLine> grouped = notation::groupRecord(record.datap);
+    std::vector<notation::NotationLine> grouped = notation::groupRecord(record.datap);
     std::vector<LineCells> lines(grouped.size());
     int length = 0;
     for (size_t i = 0; i < grouped.size(); ++i) {
@@ -107,7 +107,7 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
     if (positions) {
         static const EvenCursorLayout even;
         xs = (cursor ? *cursor : static_cast<const PlayCursorLayout&>(even))
-                 .slotPositions(record, std::min(length, MaxSlot));
+                 .slotPositions(record, std::min(length, MaxSlot), grouped);
         position.y = clampTo<qint32>(record.y);
         position.bottom = clampTo<qint16>(record.h);
         position.page = clampTo<qint16>(record.p);

@@ -14,8 +14,16 @@ double lineStartX(const Record& record)
     return record.x;
 }
 
-std::vector<double> EvenCursorLayout::slotPositions(const Record& record, int length) const
+std::vector<double> PlayCursorLayout::slotPositions(const Record& record, int length) const
 {
+    std::vector<notation::NotationLine> grouped = notation::groupRecord(record.datap);
+    return slotPositions(record, length, grouped);
+}
+
+std::vector<double> EvenCursorLayout::slotPositions(const Record& record, int length,
+                                                    std::vector<notation::NotationLine>& grouped) const
+{
+    Q_UNUSED(grouped);
     const int n = std::max(length, 0);
     std::vector<double> xs(size_t(n) + 1);
     const double start = lineStartX(record);

@@ -48,27 +48,26 @@ void PlayPositionWriter::write(const PlayPosition& p)
 {
     if (!m_device || m_failed)
         return;
-    if (m_buffer.capacity() < BlockSize)
-        m_buffer.reserve(BlockSize);
-    const qsizetype at = m_buffer.size();
-    m_buffer.resize(at + PlayPositionSize);
-    encodeInto(p, reinterpret_cast<uchar*>(m_buffer.data()) + at);
+    if (m_buffer.empty())
+        m_buffer.resize(size_t(BlockSize));
+    encodeInto(p, m_buffer.data() + m_used);
+    m_used += PlayPositionSize;
     m_bytes += PlayPositionSize;
-    if (m_buffer.size() >= BlockSize)
+    if (m_used >= BlockSize)
         flush();
 }
 
 bool PlayPositionWriter::flush()
 {
-    if (m_buffer.isEmpty() || !m_device || m_failed)
+    if (m_used == 0 || !m_device || m_failed)
         return !m_failed;
-    const qint64 written = m_device->write(m_buffer);
-    if (written != m_buffer.size()) {
+    const qint64 written = m_device->write(reinterpret_cast<const char*>(m_buffer.data()), m_used);
+    if (written != m_used) {
         m_failed = true;
         // What did not reach the device is not counted.
-        m_bytes -= m_buffer.size() - std::max<qint64>(written, 0);
+        m_bytes -= m_used - std::max<qint64>(written, 0);
     }
-    m_buffer.clear();
+    m_used = 0;
     return !m_failed;
 }
 

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class QIODevice;
 
 namespace kantorel::playback {
@@ -46,7 +48,8 @@ public:
 
 private:
     QIODevice* m_device;
-    QByteArray m_buffer;
+    std::vector<uchar> m_buffer; // one block, allocated at the first write
+    qsizetype m_used = 0;        // bytes of the block gathered so far
     qint64 m_bytes = 0;
     bool m_failed = false;
 };

@@ -39,7 +39,8 @@ bool closingCellClosesBar(const LineLayout& line, int closingColumn)
     return false;
 }
 
-void fitEqualBars(NoteLayout& layout, std::vector<double>& widths, double available, const TextMeasurer& m)
+// Sets the width of every column before the record's end from the natural widths.
+void fitEqualBars(NoteLayout& layout, double available, const TextMeasurer& m)
 {
     const int length = layout.recordLength;
     const double target = (available - closingBarWidth(layout, m)) / layout.maxBarCount;
@@ -65,11 +66,15 @@ void fitEqualBars(NoteLayout& layout, std::vector<double>& widths, double availa
                 nat += natural(layout.columns[size_t(j)]);
             // Spread over all n columns, so that every bar comes out at the target.
             const double extra = (target - nat) / n;
-            for (int j = start; j < end; ++j)
-                widths[size_t(j)] = std::max(0.0, natural(layout.columns[size_t(j)]) + extra);
+            for (int j = start; j < end; ++j) {
+                ColumnValues& v = layout.columns[size_t(j)];
+                v.width = std::max(0.0, natural(v) + extra);
+            }
         } else {
-            for (int j = start; j < end; ++j)
-                widths[size_t(j)] = natural(layout.columns[size_t(j)]);
+            for (int j = start; j < end; ++j) {
+                ColumnValues& v = layout.columns[size_t(j)];
+                v.width = natural(v);
+            }
         }
         start = end;
     }
@@ -81,15 +86,15 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
 {
     const int length = layout.recordLength;
     const double available = layout.rightEdge - layout.notesStartX();
-    std::vector<double> widths(layout.columns.size(), 0.0);
-    for (size_t j = 0; j < widths.size(); ++j) {
-        layout.columns[j].measured = layout.columns[j].width;
-        widths[j] = layout.columns[j].measured;
-    }
+    // The widths are fitted in place: the measured widths stay in `measured`, and
+    // fitting reads only those (and the lead-ins). Columns the fitting leaves alone
+    // keep their measured width.
+    for (ColumnValues& v : layout.columns)
+        v.measured = v.width;
 
     const bool equalBars = input.allBarsEqual || PropertyString(input.properties).equalBars();
     if (equalBars && layout.maxBarCount > 0 && !layout.lines.empty()) {
-        fitEqualBars(layout, widths, available, measurer);
+        fitEqualBars(layout, available, measurer);
     } else if (length > LineEndColumns) {
         double nat = 0;
         for (int j = 0; j < length; ++j)
@@ -98,14 +103,18 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
         // fits all its drawn columns instead.
         const int fitColumns = layout.columnsCut ? length : length - LineEndColumns;
         const double extra = (available - nat) / fitColumns;
-        for (int j = 0; j < length; ++j)
-            widths[size_t(j)] = std::max(0.0, natural(layout.columns[size_t(j)]) + extra);
+        for (int j = 0; j < length; ++j) {
+            ColumnValues& v = layout.columns[size_t(j)];
+            v.width = std::max(0.0, natural(v) + extra);
+        }
     }
 
-    layout.columnX.assign(size_t(length) + 1, layout.notesStartX());
+    layout.columnX.resize(size_t(length) + 1);
+    double x = layout.notesStartX();
+    layout.columnX[0] = x;
     for (int j = 0; j < length; ++j) {
-        layout.columns[size_t(j)].width = widths[size_t(j)];
-        layout.columnX[size_t(j) + 1] = layout.columnX[size_t(j)] + widths[size_t(j)];
+        x += layout.columns[size_t(j)].width;
+        layout.columnX[size_t(j) + 1] = x;
     }
 }
 
