@@ -26,8 +26,8 @@ public:
     ~LayoutCursorLayout() override;
 
     using PlayCursorLayout::slotPositions;
-    std::vector<double> slotPositions(const Record& record, int length,
-                                      std::vector<notation::NotationLine>& grouped) const override;
+    void slotPositions(const Record& record, int length, std::vector<notation::NotationLine>& grouped,
+                       std::vector<double>& xs) const override;
     // The record that opens the music: its staff lines make room for the time
     // signature, as the page draws them, so its columns stand further right.
     void setFirstSystem(std::optional<qint64> key) { m_firstSystem = key; }

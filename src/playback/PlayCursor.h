@@ -19,11 +19,12 @@ public:
     virtual ~PlayCursorLayout() = default;
     // The x, in page twips, of slots 0 … length of a note record (length + 1 values).
     std::vector<double> slotPositions(const Record& record, int length) const;
-    // The same for a record whose text the caller has grouped already (groupRecord
-    // of its text): a layout that needs the grouping takes the lines over (moves
-    // from them) instead of grouping the text again.
-    virtual std::vector<double> slotPositions(const Record& record, int length,
-                                              std::vector<notation::NotationLine>& grouped) const = 0;
+    // The same into xs, for a caller that goes through record after record: the
+    // memory xs holds is used again. `grouped` is the record's text as groupRecord
+    // groups it; a layout that needs the grouping takes the lines over (moves from
+    // them) instead of grouping the text a second time.
+    virtual void slotPositions(const Record& record, int length, std::vector<notation::NotationLine>& grouped,
+                               std::vector<double>& xs) const = 0;
 };
 
 // Spreads the slots evenly from the record's line start to its right edge. It needs
@@ -31,8 +32,8 @@ public:
 class EvenCursorLayout : public PlayCursorLayout {
 public:
     using PlayCursorLayout::slotPositions;
-    std::vector<double> slotPositions(const Record& record, int length,
-                                      std::vector<notation::NotationLine>& grouped) const override;
+    void slotPositions(const Record& record, int length, std::vector<notation::NotationLine>& grouped,
+                       std::vector<double>& xs) const override;
 };
 
 // The line start of a note record: its `x`, plus room for the system bracket when it

@@ -17,6 +17,9 @@ namespace {
 constexpr qint64 MaxColumn = 100'000'000;
 constexpr qint64 MaxUnits = 1'000'000;
 constexpr qint64 MaxWrittenRatio = 9999;
+// Room for the parts most tokens have (a space or mark, duration letters, the note
+// and a suffix), so that a token's parts are not moved as they come in.
+constexpr size_t TypicalParts = 4;
 
 TokenKind kindOfNote(QChar c)
 {
@@ -103,12 +106,18 @@ private:
 LineGrouper::LineGrouper(const QString& line)
 {
     m_line.reserve(line.size());
+    // Every token ends at a note-set character or a chord: their count bounds the tokens.
+    qsizetype tokens = 0;
     for (QChar c : line) {
         if (isLineBreak(c))
             break;
-        if (!ReservedMarkers.contains(c))
+        if (!inSet(c, ReservedMarkers))
             m_line += c;
+        if (c == u'q' || isNoteChar(c))
+            ++tokens;
     }
+    m_result.tokens.reserve(size_t(tokens));
+    m_token.parts.reserve(TypicalParts);
 }
 
 void LineGrouper::addPart(PartKind kind, const QString& text, bool takesRoom)
@@ -140,7 +149,7 @@ NotationLine LineGrouper::run()
             m_closerSeen = false;
             addPart(PartKind::TupletOpen, QString(c) + QString::number(m_tupletNumber) + u'Y', false);
             ++m_pos;
-        } else if (SwitchSet.contains(c)) {
+        } else if (inSet(c, SwitchSet)) {
             addPart(PartKind::Switch, QString(c), false);
             ++m_pos;
         } else if (c == u'i') {
@@ -170,7 +179,7 @@ NotationLine LineGrouper::run()
         } else if (isNoteChar(c)) {
             readNote(c);
         } else {
-            if (AccidentalSet.contains(c))
+            if (inSet(c, AccidentalSet))
                 addPart(PartKind::Accidental, QString(c), true);
             else if (c == u'L')
                 addPart(PartKind::Spacer, QString(c), true);
@@ -387,7 +396,7 @@ void LineGrouper::collectSuffix()
             addPart(PartKind::Dot, QString(c), false);
         } else if (isSuffixChar(c)) {
             addPart(PartKind::SuffixGlyph, QString(c), true);
-        } else if (CarriedOverSet.contains(c)) {
+        } else if (inSet(c, CarriedOverSet)) {
             m_deferred += c;
         } else if (!isDroppedChar(c)) {
             addPart(PartKind::Passed, QString(c), true);
@@ -447,8 +456,27 @@ void LineGrouper::placeOnGrid(int snapColumns)
 
 void LineGrouper::buildTexts()
 {
+    // Sized first, so that each text is made in one piece. "齐" only comes in with
+    // bar characters (the line's own markers were dropped when it was read), so a
+    // timed token without a bar character starts with it.
+    qsizetype length = 0;
+    qsizetype markers = 1;
+    bool bar = false;
+    for (const TokenPart& part : m_token.parts) {
+        length += part.text.size();
+        if (part.kind == PartKind::BarLine) {
+            bar = true;
+            markers += 2;
+        } else if (part.kind == PartKind::Chord) {
+            markers += 22; // "qY" and the parameter digits for "q"
+        }
+    }
     QString text;
+    text.reserve(length);
     QString cell;
+    cell.reserve(length + markers);
+    if (m_token.kind != TokenKind::Closing && !bar)
+        cell += AlignMarker;
     for (const TokenPart& part : m_token.parts) {
         text += part.text;
         switch (part.kind) {
@@ -473,18 +501,14 @@ void LineGrouper::buildTexts()
             cell += part.text;
         }
     }
-    if (m_token.kind != TokenKind::Closing && !cell.contains(AlignMarker)) {
-        cell.prepend(AlignMarker);
-        if (m_token.signCellIndex >= 0)
-            ++m_token.signCellIndex;
-    }
-    m_token.text = text;
-    m_token.cellText = cell;
+    m_token.text = std::move(text);
+    m_token.cellText = std::move(cell);
 }
 
 void LineGrouper::startNextToken()
 {
     m_token = Token();
+    m_token.parts.reserve(TypicalParts);
     m_kept.clear();
     m_pendingUnits = 8;
     const QString deferred = m_deferred;

@@ -4,7 +4,7 @@ namespace kantorel::notation {
 
 int isyinfu(QChar c, QStringView set)
 {
-    return set.contains(c) ? 1 : 0;
+    return inSet(c, set) ? 1 : 0;
 }
 
 int isyinfu2(QChar c, QStringView set)
@@ -14,27 +14,27 @@ int isyinfu2(QChar c, QStringView set)
 
 bool isNoteChar(QChar c)
 {
-    return NoteSet.contains(c);
+    return inSet(c, NoteSet);
 }
 
 bool isBarChar(QChar c)
 {
-    return BarSet.contains(c);
+    return inSet(c, BarSet);
 }
 
 bool isSuffixChar(QChar c)
 {
-    return SuffixSet.contains(c);
+    return inSet(c, SuffixSet);
 }
 
 bool isDurationLetter(QChar c)
 {
-    return DurationLetterSet.contains(c);
+    return inSet(c, DurationLetterSet);
 }
 
 bool isDroppedChar(QChar c)
 {
-    return DroppedSet.contains(c);
+    return inSet(c, DroppedSet);
 }
 
 bool isLineBreak(QChar c)
