@@ -47,18 +47,22 @@ bool hasFixedLength(TokenKind kind)
     return kind == TokenKind::WholeBar || kind == TokenKind::MultiBarRest;
 }
 
-// "5", then for each gap between neighbouring chord notes the octave-dot rows to
-// keep free: the larger of the lower note's dots above and the next note's dots below.
-QString chordParameters(const std::vector<ChordNote>& notes)
+// The digits after "qY" in a chord's cell.
+constexpr qsizetype ChordParameterDigits = 21;
+
+// Writes the chord's parameter digits at out and returns the end: "5", then for
+// each gap between neighbouring chord notes the octave-dot rows to keep free: the
+// larger of the lower note's dots above and the next note's dots below.
+QChar* writeChordParameters(const std::vector<ChordNote>& notes, QChar* out)
 {
-    QString digits = QStringLiteral("5");
-    for (size_t k = 1; k <= 20; ++k) {
+    *out++ = u'5';
+    for (size_t k = 1; k < size_t(ChordParameterDigits); ++k) {
         int rows = 0;
         if (k < notes.size())
             rows = std::max(notes[k - 1].highDots, notes[k].lowDots);
-        digits += QChar(u'0' + rows);
+        *out++ = QChar(u'0' + rows);
     }
-    return digits;
+    return out;
 }
 
 class LineGrouper {
@@ -456,51 +460,59 @@ void LineGrouper::placeOnGrid(int snapColumns)
 
 void LineGrouper::buildTexts()
 {
-    // Sized first, so that each text is made in one piece. "齐" only comes in with
+    // Both texts are sized first and then filled in one pass: a line has a token
+    // for every note, and every token has its two texts. "齐" only comes in with
     // bar characters (the line's own markers were dropped when it was read), so a
     // timed token without a bar character starts with it.
-    qsizetype length = 0;
-    qsizetype markers = 1;
+    qsizetype textSize = 0;
+    qsizetype cellSize = 0;
     bool bar = false;
     for (const TokenPart& part : m_token.parts) {
-        length += part.text.size();
+        textSize += part.text.size();
+        cellSize += part.text.size();
         if (part.kind == PartKind::BarLine) {
             bar = true;
-            markers += 2;
+            cellSize += part.closesBar ? 2 : 1;
         } else if (part.kind == PartKind::Chord) {
-            markers += 22; // "qY" and the parameter digits for "q"
+            cellSize += 1 + ChordParameterDigits; // "qY" and the digits in place of "q"
         }
     }
-    QString text;
-    text.reserve(length);
-    QString cell;
-    cell.reserve(length + markers);
-    if (m_token.kind != TokenKind::Closing && !bar)
-        cell += AlignMarker;
+    const bool aligned = m_token.kind != TokenKind::Closing && !bar;
+    if (aligned)
+        ++cellSize;
+
+    QString text = textSize > 0 ? QString(textSize, Qt::Uninitialized) : QString();
+    QString cell = cellSize > 0 ? QString(cellSize, Qt::Uninitialized) : QString();
+    QChar* t = text.data();
+    QChar* const cellStart = cell.data();
+    QChar* c = cellStart;
+    if (aligned)
+        *c++ = AlignMarker;
     for (const TokenPart& part : m_token.parts) {
-        text += part.text;
+        t = std::copy(part.text.cbegin(), part.text.cend(), t);
         switch (part.kind) {
         case PartKind::BarLine:
-            cell += part.text;
+            c = std::copy(part.text.cbegin(), part.text.cend(), c);
             if (part.closesBar)
-                cell += BarClosesMarker;
-            cell += AlignMarker;
+                *c++ = BarClosesMarker;
+            *c++ = AlignMarker;
             break;
         case PartKind::Chord:
-            cell += u'q';
-            cell += u'Y';
-            cell += chordParameters(m_token.chordNotes);
-            cell += part.text.mid(1);
+            *c++ = u'q';
+            *c++ = u'Y';
+            c = writeChordParameters(m_token.chordNotes, c);
+            c = std::copy(part.text.cbegin() + std::min<qsizetype>(part.text.size(), 1), part.text.cend(), c);
             break;
         case PartKind::Note:
             if (hasFixedLength(m_token.kind))
-                m_token.signCellIndex = cell.size();
-            cell += part.text;
+                m_token.signCellIndex = c - cellStart;
+            c = std::copy(part.text.cbegin(), part.text.cend(), c);
             break;
         default:
-            cell += part.text;
+            c = std::copy(part.text.cbegin(), part.text.cend(), c);
         }
     }
+    Q_ASSERT(c == cellStart + cellSize);
     m_token.text = std::move(text);
     m_token.cellText = std::move(cell);
 }
