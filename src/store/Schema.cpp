@@ -50,9 +50,8 @@ const TableDef& tableDef(Table t)
 
 const Column* findColumn(Table t, QStringView name)
 {
-    // The schema's names are plain ASCII: compared as Latin-1, with no text made.
     for (const Column& c : tableDef(t).columns)
-        if (name.compare(QLatin1StringView(c.name), Qt::CaseInsensitive) == 0)
+        if (name.compare(QString::fromUtf8(c.name), Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
