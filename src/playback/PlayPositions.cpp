@@ -7,25 +7,10 @@
 
 namespace kantorel::playback {
 
-namespace {
-
-constexpr qsizetype BlockSize = 64 * 1024 / PlayPositionSize * PlayPositionSize;
-
-void encodeInto(const PlayPosition& p, uchar* d)
-{
-    qToLittleEndian<qint32>(p.x, d);
-    qToLittleEndian<qint32>(p.y, d + 4);
-    qToLittleEndian<qint16>(p.bottom, d + 8);
-    qToLittleEndian<qint16>(p.page, d + 10);
-    qToLittleEndian<qint16>(p.event, d + 12);
-}
-
-} // namespace
-
 QByteArray encodePlayPosition(const PlayPosition& p)
 {
     QByteArray out(PlayPositionSize, Qt::Uninitialized);
-    encodeInto(p, reinterpret_cast<uchar*>(out.data()));
+    encodePlayPosition(p, reinterpret_cast<uchar*>(out.data()));
     return out;
 }
 
@@ -44,17 +29,13 @@ bool decodePlayPosition(const QByteArray& data, qint64 offset, PlayPosition& p)
     return true;
 }
 
-void PlayPositionWriter::write(const PlayPosition& p)
+bool PlayPositionWriter::startBlock()
 {
     if (!m_device || m_failed)
-        return;
+        return false;
     if (m_buffer.empty())
         m_buffer.resize(size_t(BlockSize));
-    encodeInto(p, m_buffer.data() + m_used);
-    m_used += PlayPositionSize;
-    m_bytes += PlayPositionSize;
-    if (m_used >= BlockSize)
-        flush();
+    return true;
 }
 
 bool PlayPositionWriter::flush()

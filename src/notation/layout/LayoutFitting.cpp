@@ -88,32 +88,37 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
     const double available = layout.rightEdge - layout.notesStartX();
     // The widths are fitted in place: the measured widths stay in `measured`, and
     // fitting reads only those (and the lead-ins). Columns the fitting leaves alone
-    // keep their measured width.
-    for (ColumnValues& v : layout.columns)
+    // keep their measured width. The passes over the columns are few, as a record
+    // has a column for every time slot.
+    double nat = 0; // the natural width of the columns before the record's end
+    for (size_t j = 0; j < layout.columns.size(); ++j) {
+        ColumnValues& v = layout.columns[j];
         v.measured = v.width;
+        if (j < size_t(std::max(length, 0)))
+            nat += natural(v);
+    }
 
     const bool equalBars = input.allBarsEqual || PropertyString(input.properties).equalBars();
+    bool spread = false;
+    double extra = 0;
     if (equalBars && layout.maxBarCount > 0 && !layout.lines.empty()) {
         fitEqualBars(layout, available, measurer);
     } else if (length > LineEndColumns) {
-        double nat = 0;
-        for (int j = 0; j < length; ++j)
-            nat += natural(layout.columns[size_t(j)]);
         // The closing cells land on the right edge; a record cut at the column limit
         // fits all its drawn columns instead.
         const int fitColumns = layout.columnsCut ? length : length - LineEndColumns;
-        const double extra = (available - nat) / fitColumns;
-        for (int j = 0; j < length; ++j) {
-            ColumnValues& v = layout.columns[size_t(j)];
-            v.width = std::max(0.0, natural(v) + extra);
-        }
+        extra = (available - nat) / fitColumns;
+        spread = true;
     }
 
     layout.columnX.resize(size_t(length) + 1);
     double x = layout.notesStartX();
     layout.columnX[0] = x;
     for (int j = 0; j < length; ++j) {
-        x += layout.columns[size_t(j)].width;
+        ColumnValues& v = layout.columns[size_t(j)];
+        if (spread)
+            v.width = std::max(0.0, natural(v) + extra);
+        x += v.width;
         layout.columnX[size_t(j) + 1] = x;
     }
 }
