@@ -123,13 +123,21 @@ quint32 microsecondsPerQuarter(int tempo)
 QByteArray midiFileBytes(const VoiceTracks& voices, const ProgramTable& programs, int tempo)
 {
     const quint32 micros = microsecondsPerQuarter(tempo);
-    QByteArray out("MThd");
+    // The tracks first, so that the file is made in one piece of the size it needs.
+    std::array<QByteArray, MidiTrackCount> tracks;
+    qsizetype size = 14 + 8 * MidiTrackCount;
+    for (int k = 0; k < MidiTrackCount; ++k) {
+        tracks[size_t(k)] = trackData(k, voices[size_t(k)], programs[size_t(k)], micros);
+        size += tracks[size_t(k)].size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    out.append("MThd");
     appendBigEndian32(out, 6);
     out.append('\0').append('\1');                                        // format 1
     out.append(char(MidiTrackCount >> 8)).append(char(MidiTrackCount));   // 16 tracks
     out.append(char(TicksPerQuarter >> 8)).append(char(TicksPerQuarter)); // division
-    for (int k = 0; k < MidiTrackCount; ++k) {
-        const QByteArray data = trackData(k, voices[size_t(k)], programs[size_t(k)], micros);
+    for (const QByteArray& data : tracks) {
         out.append("MTrk");
         appendBigEndian32(out, quint32(data.size()));
         out.append(data);
