@@ -71,7 +71,7 @@ public:
     NotationLine run();
 
 private:
-    void addPart(PartKind kind, const QString& text, bool takesRoom);
+    void addPart(PartKind kind, QString text, bool takesRoom);
     qsizetype groupClose(qsizetype open, QChar closer) const;
     void readTupletRatio();
     void readGroup(PartKind kind, QChar closer);
@@ -124,13 +124,13 @@ LineGrouper::LineGrouper(const QString& line)
     m_token.parts.reserve(TypicalParts);
 }
 
-void LineGrouper::addPart(PartKind kind, const QString& text, bool takesRoom)
+void LineGrouper::addPart(PartKind kind, QString text, bool takesRoom)
 {
     TokenPart part;
     part.kind = kind;
-    part.text = text;
+    part.text = std::move(text);
     part.takesRoom = takesRoom;
-    m_token.parts.push_back(part);
+    m_token.parts.push_back(std::move(part));
 }
 
 qsizetype LineGrouper::groupClose(qsizetype open, QChar closer) const
