@@ -80,6 +80,37 @@ void fitEqualBars(NoteLayout& layout, double available, const TextMeasurer& m)
     }
 }
 
+// Keeps every column's measured width and returns the natural width of the
+// columns before `end`.
+double keepMeasured(std::vector<ColumnValues>& columns, int end)
+{
+    double nat = 0;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        ColumnValues& v = columns[j];
+        v.measured = v.width;
+        if (j < size_t(std::max(end, 0)))
+            nat += natural(v);
+    }
+    return nat;
+}
+
+// The x of every column up to the record's end; with `spread`, each column's
+// width is first its natural width plus `extra`.
+void placeColumns(NoteLayout& layout, bool spread, double extra)
+{
+    const int length = layout.recordLength;
+    layout.columnX.resize(size_t(length) + 1);
+    double x = layout.notesStartX();
+    layout.columnX[0] = x;
+    for (int j = 0; j < length; ++j) {
+        ColumnValues& v = layout.columns[size_t(j)];
+        if (spread)
+            v.width = std::max(0.0, natural(v) + extra);
+        x += v.width;
+        layout.columnX[size_t(j) + 1] = x;
+    }
+}
+
 } // namespace
 
 void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer& measurer)
@@ -88,17 +119,11 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
     const double available = layout.rightEdge - layout.notesStartX();
     // The widths are fitted in place: the measured widths stay in `measured`, and
     // fitting reads only those (and the lead-ins). Columns the fitting leaves alone
-    // keep their measured width. The passes over the columns are few, as a record
-    // has a column for every time slot.
-    double nat = 0; // the natural width of the columns before the record's end
-    for (size_t j = 0; j < layout.columns.size(); ++j) {
-        ColumnValues& v = layout.columns[j];
-        v.measured = v.width;
-        if (j < size_t(std::max(length, 0)))
-            nat += natural(v);
-    }
-
+    // keep their measured width. A record has a column for every time slot, so the
+    // passes over them are few. The property string is read first: with no call
+    // between the sum and its use, the sum stays in a register through the loop.
     const bool equalBars = input.allBarsEqual || PropertyString(input.properties).equalBars();
+    const double nat = keepMeasured(layout.columns, length);
     bool spread = false;
     double extra = 0;
     if (equalBars && layout.maxBarCount > 0 && !layout.lines.empty()) {
@@ -110,17 +135,7 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
         extra = (available - nat) / fitColumns;
         spread = true;
     }
-
-    layout.columnX.resize(size_t(length) + 1);
-    double x = layout.notesStartX();
-    layout.columnX[0] = x;
-    for (int j = 0; j < length; ++j) {
-        ColumnValues& v = layout.columns[size_t(j)];
-        if (spread)
-            v.width = std::max(0.0, natural(v) + extra);
-        x += v.width;
-        layout.columnX[size_t(j) + 1] = x;
-    }
+    placeColumns(layout, spread, extra);
 }
 
 } // namespace kantorel::notation
