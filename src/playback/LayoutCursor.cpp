@@ -26,24 +26,32 @@ struct LayoutCursorLayout::Fonts {
 };
 
 LayoutCursorLayout::LayoutCursorLayout(const DocumentSettings& settings, MeasurerFor measurer)
-    : m_settings(settings), m_measurer(std::move(measurer)), m_fonts(std::make_unique<Fonts>())
+    : m_settings(settings), m_measurer(std::move(measurer)), m_fonts(std::make_unique<Fonts>()),
+      m_layout(std::make_unique<notation::NoteLayout>())
 {
 }
 
 LayoutCursorLayout::~LayoutCursorLayout() = default;
 
-std::vector<double> LayoutCursorLayout::slotPositions(const Record& record, int length) const
+void LayoutCursorLayout::slotPositions(const Record& record, int length, std::vector<notation::NotationLine>& grouped,
+                                       std::vector<double>& xs) const
 {
     const notation::TextMeasurer& measurer = m_measurer ? m_measurer(record) : m_fonts->forRecord(record);
     notation::LayoutInput in = notation::noteLayoutInput(record, m_settings, twipsPerPixelX(), twipsPerPixelY());
     in.firstSystem = m_firstSystem && *m_firstSystem == record.bh;
-    const notation::NoteLayout layout = notation::layoutNoteRecord(in, measurer);
+    notation::NoteLayout& layout = *m_layout;
+    notation::layoutNoteRecord(in, measurer, layout, &grouped);
     // The layout reaches column 1000; the slots past it (and past its record
     // length) keep the last place it gives.
-    std::vector<double> xs(size_t(std::max(length, 0)) + 1);
-    for (size_t s = 0; s < xs.size(); ++s)
-        xs[s] = layout.x(int(s));
-    return xs;
+    xs.resize(size_t(std::max(length, 0)) + 1);
+    const std::vector<double>& columnX = layout.columnX;
+    if (columnX.empty()) {
+        std::fill(xs.begin(), xs.end(), layout.lineStartX);
+        return;
+    }
+    const size_t laidOut = std::min(xs.size(), columnX.size());
+    std::copy(columnX.begin(), columnX.begin() + qsizetype(laidOut), xs.begin());
+    std::fill(xs.begin() + qsizetype(laidOut), xs.end(), columnX.back());
 }
 
 } // namespace kantorel::playback

@@ -12,6 +12,7 @@
 
 namespace kantorel::notation {
 class TextMeasurer;
+struct NoteLayout;
 }
 
 namespace kantorel::playback {
@@ -24,7 +25,9 @@ public:
     explicit LayoutCursorLayout(const DocumentSettings& settings, MeasurerFor measurer = {});
     ~LayoutCursorLayout() override;
 
-    std::vector<double> slotPositions(const Record& record, int length) const override;
+    using PlayCursorLayout::slotPositions;
+    void slotPositions(const Record& record, int length, std::vector<notation::NotationLine>& grouped,
+                       std::vector<double>& xs) const override;
     // The record that opens the music: its staff lines make room for the time
     // signature, as the page draws them, so its columns stand further right.
     void setFirstSystem(std::optional<qint64> key) { m_firstSystem = key; }
@@ -35,6 +38,9 @@ private:
     MeasurerFor m_measurer;
     std::optional<qint64> m_firstSystem;
     std::unique_ptr<Fonts> m_fonts;
+    // The last record's layout: a run lays out record after record, and each one
+    // reuses the memory of the one before.
+    std::unique_ptr<notation::NoteLayout> m_layout;
 };
 
 } // namespace kantorel::playback

@@ -22,6 +22,20 @@ void appendBigEndian32(QByteArray& out, quint32 v)
     out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 
+// Appends WriteVarLen(value) to out without making a byte array of its own: a
+// track writes one before every event.
+void appendVarLen(QByteArray& out, quint32 value)
+{
+    value = std::min(value, MaxVarLen);
+    // Filled from the end, least significant group last; 28 bits take at most four bytes.
+    char bytes[4];
+    int first = 3;
+    bytes[first] = char(value & 0x7F);
+    while ((value >>= 7) != 0)
+        bytes[--first] = char((value & 0x7F) | 0x80);
+    out.append(bytes + first, 4 - first);
+}
+
 class TrackWriter {
 public:
     explicit TrackWriter(int channel) : m_channel(channel) {}
@@ -29,9 +43,8 @@ public:
     void event(qint64 tick, std::initializer_list<quint8> bytes)
     {
         const qint64 delta = std::max<qint64>(0, tick - m_last);
-        m_data += WriteVarLen(quint32(std::min<qint64>(delta, MaxVarLen)));
-        for (quint8 b : bytes)
-            m_data.append(char(b));
+        appendVarLen(m_data, quint32(std::min<qint64>(delta, MaxVarLen)));
+        m_data.append(reinterpret_cast<const char*>(std::data(bytes)), qsizetype(bytes.size()));
         m_last = tick;
     }
     void noteOn(qint64 tick, int pitch) { event(tick, {quint8(0x90 + m_channel), quint8(pitch), 0x7F}); }
@@ -94,15 +107,8 @@ QByteArray trackData(int channel, const std::vector<VoiceEntry>* entries, quint8
 
 QByteArray WriteVarLen(quint32 value)
 {
-    value = std::min(value, MaxVarLen);
-    char bytes[4];
-    int n = 0;
-    bytes[n++] = char(value & 0x7F);
-    while ((value >>= 7) != 0)
-        bytes[n++] = char((value & 0x7F) | 0x80);
     QByteArray out;
-    while (n > 0)
-        out.append(bytes[--n]);
+    appendVarLen(out, value);
     return out;
 }
 
@@ -117,13 +123,21 @@ quint32 microsecondsPerQuarter(int tempo)
 QByteArray midiFileBytes(const VoiceTracks& voices, const ProgramTable& programs, int tempo)
 {
     const quint32 micros = microsecondsPerQuarter(tempo);
-    QByteArray out("MThd");
+    // The tracks first, so that the file is made in one piece of the size it needs.
+    std::array<QByteArray, MidiTrackCount> tracks;
+    qsizetype size = 14 + 8 * MidiTrackCount;
+    for (int k = 0; k < MidiTrackCount; ++k) {
+        tracks[size_t(k)] = trackData(k, voices[size_t(k)], programs[size_t(k)], micros);
+        size += tracks[size_t(k)].size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    out.append("MThd");
     appendBigEndian32(out, 6);
     out.append('\0').append('\1');                                        // format 1
     out.append(char(MidiTrackCount >> 8)).append(char(MidiTrackCount));   // 16 tracks
     out.append(char(TicksPerQuarter >> 8)).append(char(TicksPerQuarter)); // division
-    for (int k = 0; k < MidiTrackCount; ++k) {
-        const QByteArray data = trackData(k, voices[size_t(k)], programs[size_t(k)], micros);
+    for (const QByteArray& data : tracks) {
         out.append("MTrk");
         appendBigEndian32(out, quint32(data.size()));
         out.append(data);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <vector>
 
 namespace kantorel::playback {
@@ -24,9 +23,29 @@ constexpr int HighestPlayedPitch = 95;
 // voices of a record.
 enum TieState { TieNone = 0, TieOpened = 1, TieOpen = 2, TieClosing = 3 };
 
+struct Cell {
+    int slot = 0;
+    QString text;
+};
+
 struct LineCells {
-    std::map<int, QString> cells; // slot -> cell text; a later cell at the same slot replaces the earlier
-    int end = 0;                  // the line's end slot
+    std::vector<Cell> cells; // in slot order; a later cell at the same slot replaces the earlier
+    int end = 0;             // the line's end slot
+
+    void place(int slot, const QString& text)
+    {
+        // Tokens come in time order, so a cell nearly always goes at the end.
+        if (cells.empty() || cells.back().slot < slot) {
+            cells.push_back({slot, text});
+            return;
+        }
+        const auto at = std::lower_bound(cells.begin(), cells.end(), slot,
+                                         [](const Cell& c, int s) { return c.slot < s; });
+        if (at->slot == slot)
+            at->text = text;
+        else
+            cells.insert(at, {slot, text});
+    }
 };
 
 template <typename T>
@@ -43,10 +62,11 @@ T clampTo(double v)
 // token at the line's end. False when a cell would lie past the last slot.
 bool placeCells(const notation::NotationLine& line, LineCells& out)
 {
+    out.cells.reserve(line.tokens.size() + 1);
     auto place = [&](qint64 slot, const QString& cell) {
         if (slot > MaxSlot)
             return false;
-        out.cells[int(slot)] = cell;
+        out.place(int(slot), cell);
         return true;
     };
     for (const notation::Token& token : line.tokens) {
@@ -81,7 +101,7 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
     outcome.played = true;
 
     // First phase: the cell table of every line.
-    const std::vector<notation::NotationLine> grouped = notation::groupRecord(record.datap);
+    std::vector<notation::NotationLine> grouped = notation::groupRecord(record.datap);
     std::vector<LineCells> lines(grouped.size());
     int length = 0;
     for (size_t i = 0; i < grouped.size(); ++i) {
@@ -102,12 +122,12 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
     lines.resize(std::min(lines.size(), size_t(MaxPlayedLines)));
     outcome.length = length;
 
-    std::vector<double> xs;
+    std::vector<double>& xs = m_slotX;
     PlayPosition position;
     if (positions) {
         static const EvenCursorLayout even;
-        xs = (cursor ? *cursor : static_cast<const PlayCursorLayout&>(even))
-                 .slotPositions(record, std::min(length, MaxSlot));
+        (cursor ? *cursor : static_cast<const PlayCursorLayout&>(even))
+            .slotPositions(record, std::min(length, MaxSlot), grouped, xs);
         position.y = clampTo<qint32>(record.y);
         position.bottom = clampTo<qint16>(record.h);
         position.page = clampTo<qint16>(record.p);
@@ -120,9 +140,19 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
     std::array<int, VoiceCount> sounding{};
     for (int v = 0; v < VoiceCount; ++v)
         m_voices.clearPending(v);
-    std::vector<std::map<int, QString>::const_iterator> next(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        next[i] = lines[i].cells.cbegin();
+    std::array<size_t, VoiceCount> next{}; // each voice's next cell
+    // The first slot at which some voice has a cell: the slots before it only move
+    // the cursor and the clocks.
+    auto nextCellSlot = [&] {
+        int slot = std::numeric_limits<int>::max();
+        for (int v = 0; v < voiceCount; ++v) {
+            const std::vector<Cell>& cells = lines[size_t(v)].cells;
+            if (next[size_t(v)] < cells.size())
+                slot = std::min(slot, cells[next[size_t(v)]].slot);
+        }
+        return slot;
+    };
+    int cellSlot = nextCellSlot();
     int tie = TieNone;
 
     for (int s = 0; s <= length; ++s) {
@@ -132,12 +162,13 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
             return outcome;
         }
         bool event = false;
-        for (int v = 0; v < voiceCount; ++v) {
-            auto& it = next[size_t(v)];
-            if (it != lines[size_t(v)].cells.cend() && it->first == s) {
+        for (int v = 0; (s == cellSlot || s == length) && v < voiceCount; ++v) {
+            const std::vector<Cell>& cells = lines[size_t(v)].cells;
+            size_t& at = next[size_t(v)];
+            if (at < cells.size() && cells[at].slot == s) {
                 event = true;
-                const notation::PitchResult r = notation::GetDiao(it->second, m_key.keyOffset, m_accidentals[size_t(v)]);
-                ++it;
+                const notation::PitchResult r = notation::GetDiao(cells[at].text, m_key.keyOffset, m_accidentals[size_t(v)]);
+                ++at;
                 if (r.tie != 0)
                     tie = r.tie;
                 int code = r.code;
@@ -164,6 +195,8 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
             if (s == length && m_voices.clock(v) > 0)
                 m_voices.closeEntry(v, sounding[size_t(v)]);
         }
+        if (event)
+            cellSlot = nextCellSlot();
         if (positions) {
             position.x = clampTo<qint32>(xs[size_t(s)]);
             position.event = event ? 1 : 0;

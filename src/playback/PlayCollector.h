@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace kantorel {
 struct Record;
@@ -59,6 +60,7 @@ private:
     PlayKey m_key;
     VoiceLists m_voices;
     std::array<notation::AccidentalState, VoiceCount> m_accidentals{};
+    std::vector<double> m_slotX; // the cursor places of the record being collected
 };
 
 } // namespace kantorel::playback

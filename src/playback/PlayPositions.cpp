@@ -7,25 +7,10 @@
 
 namespace kantorel::playback {
 
-namespace {
-
-constexpr qsizetype BlockSize = 64 * 1024 / PlayPositionSize * PlayPositionSize;
-
-void encodeInto(const PlayPosition& p, uchar* d)
-{
-    qToLittleEndian<qint32>(p.x, d);
-    qToLittleEndian<qint32>(p.y, d + 4);
-    qToLittleEndian<qint16>(p.bottom, d + 8);
-    qToLittleEndian<qint16>(p.page, d + 10);
-    qToLittleEndian<qint16>(p.event, d + 12);
-}
-
-} // namespace
-
 QByteArray encodePlayPosition(const PlayPosition& p)
 {
     QByteArray out(PlayPositionSize, Qt::Uninitialized);
-    encodeInto(p, reinterpret_cast<uchar*>(out.data()));
+    encodePlayPosition(p, reinterpret_cast<uchar*>(out.data()));
     return out;
 }
 
@@ -44,31 +29,26 @@ bool decodePlayPosition(const QByteArray& data, qint64 offset, PlayPosition& p)
     return true;
 }
 
-void PlayPositionWriter::write(const PlayPosition& p)
+bool PlayPositionWriter::startBlock()
 {
     if (!m_device || m_failed)
-        return;
-    if (m_buffer.capacity() < BlockSize)
-        m_buffer.reserve(BlockSize);
-    const qsizetype at = m_buffer.size();
-    m_buffer.resize(at + PlayPositionSize);
-    encodeInto(p, reinterpret_cast<uchar*>(m_buffer.data()) + at);
-    m_bytes += PlayPositionSize;
-    if (m_buffer.size() >= BlockSize)
-        flush();
+        return false;
+    if (m_buffer.empty())
+        m_buffer.resize(size_t(BlockSize));
+    return true;
 }
 
 bool PlayPositionWriter::flush()
 {
-    if (m_buffer.isEmpty() || !m_device || m_failed)
+    if (m_used == 0 || !m_device || m_failed)
         return !m_failed;
-    const qint64 written = m_device->write(m_buffer);
-    if (written != m_buffer.size()) {
+    const qint64 written = m_device->write(reinterpret_cast<const char*>(m_buffer.data()), m_used);
+    if (written != m_used) {
         m_failed = true;
         // What did not reach the device is not counted.
-        m_bytes -= m_buffer.size() - std::max<qint64>(written, 0);
+        m_bytes -= m_used - std::max<qint64>(written, 0);
     }
-    m_buffer.clear();
+    m_used = 0;
     return !m_failed;
 }
 

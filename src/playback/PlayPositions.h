@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+
+#include <vector>
 
 class QIODevice;
 
@@ -23,6 +26,15 @@ struct PlayPosition {
 
 inline constexpr int PlayPositionSize = 14;
 
+// Writes the record's 14 bytes at d.
+inline void encodePlayPosition(const PlayPosition& p, uchar* d)
+{
+    qToLittleEndian<qint32>(p.x, d);
+    qToLittleEndian<qint32>(p.y, d + 4);
+    qToLittleEndian<qint16>(p.bottom, d + 8);
+    qToLittleEndian<qint16>(p.page, d + 10);
+    qToLittleEndian<qint16>(p.event, d + 12);
+}
 QByteArray encodePlayPosition(const PlayPosition& p);
 // Decodes the record at byte offset `offset` (from 0); false when it lies past the end.
 bool decodePlayPosition(const QByteArray& data, qint64 offset, PlayPosition& p);
@@ -36,7 +48,17 @@ public:
     ~PlayPositionWriter() { flush(); }
     PlayPositionWriter(const PlayPositionWriter&) = delete;
     PlayPositionWriter& operator=(const PlayPositionWriter&) = delete;
-    void write(const PlayPosition& p);
+    // Inline: a run writes one record for every time slot of the score.
+    void write(const PlayPosition& p)
+    {
+        if (m_used == 0 && !startBlock())
+            return;
+        encodePlayPosition(p, m_buffer.data() + m_used);
+        m_used += PlayPositionSize;
+        m_bytes += PlayPositionSize;
+        if (m_used >= BlockSize)
+            flush();
+    }
     // Hands the gathered records to the device; false once a write has failed.
     bool flush();
     qint64 bytesWritten() const { return m_bytes; }
@@ -45,8 +67,13 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    static constexpr qsizetype BlockSize = 64 * 1024 / PlayPositionSize * PlayPositionSize;
+    // Before the first record of a block: false when nothing is to be written.
+    bool startBlock();
+
     QIODevice* m_device;
-    QByteArray m_buffer;
+    std::vector<uchar> m_buffer; // one block, allocated at the first write
+    qsizetype m_used = 0;        // bytes of the block gathered so far
     qint64 m_bytes = 0;
     bool m_failed = false;
 };

@@ -37,11 +37,6 @@ void VoiceLists::closeEntry(int voice, int pitch)
     m_zeroedAt[v] = m_now;
 }
 
-void VoiceLists::tick()
-{
-    ++m_now;
-}
-
 void VoiceLists::setPending(int voice, const QList<int>& companions)
 {
     m_pending[size_t(voice)] = companions;

@@ -33,7 +33,7 @@ public:
     // means nothing is sounding: nothing is closed.
     void closeEntry(int voice, int pitch);
     // TickVoiceClocks: one more slot for every voice.
-    void tick();
+    void tick() { ++m_now; }
 
     void setPending(int voice, const QList<int>& companions);
     void clearPending(int voice);

@@ -7,6 +7,7 @@ Status TableCursor::bind(const QString& path)
     m_rows.clear();
     m_columns.clear();
     m_index.clear();
+    m_schemaColumns.clear();
     m_pos = 0;
     m_editing = m_adding = false;
     m_pending.clear();
@@ -29,9 +30,12 @@ Status TableCursor::query(Query q, const QVariantList& params)
     m_pos = 0;
     Status st = m_db.select(def.sql, params, m_rows, &m_columns);
     m_index.clear();
-    for (int i = 0; i < m_columns.size(); ++i)
+    m_schemaColumns.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_index.contains(m_columns[i].toLower()))
             m_index.insert(m_columns[i].toLower(), i);
+        m_schemaColumns.push_back(findColumn(m_table, m_columns[i]));
+    }
     return st;
 }
 
@@ -71,7 +75,7 @@ QVariant TableCursor::field(QStringView name) const
     if (i < 0)
         return QVariant();
     const QVariant& raw = m_rows[size_t(m_pos)].at(i);
-    const Column* col = findColumn(m_table, name);
+    const Column* col = m_schemaColumns[size_t(i)];
     return col ? toColumnType(col->type, raw) : raw;
 }
 

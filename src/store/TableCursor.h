@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/NamedQuery.h"
+#include "store/Schema.h"
 
 #include <QHash>
 #include <QStringList>
@@ -62,6 +63,9 @@ private:
     Table m_table = Table::Mem;
     QStringList m_columns;             // column 0 is the row key
     QHash<QString, int> m_index;       // lower-case name -> column
+    // Per column, its column in the table's schema (null when it has none): found
+    // once per query rather than at every field read.
+    std::vector<const Column*> m_schemaColumns;
     std::vector<QVariantList> m_rows;
     int m_pos = 0;
     bool m_editing = false;

@@ -248,6 +248,81 @@ TEST(LayoutWidths, LongLyricWordsWidenTheirNote)
     EXPECT_TRUE(asked.empty());
 }
 
+void expectSameLayout(const NoteLayout& a, const NoteLayout& b, const QString& text)
+{
+    const std::string at = text.toStdString();
+    EXPECT_EQ(a.lineStartX, b.lineStartX) << at;
+    EXPECT_EQ(a.leadRoom, b.leadRoom) << at;
+    EXPECT_EQ(a.recordLength, b.recordLength) << at;
+    EXPECT_EQ(a.closingColumn, b.closingColumn) << at;
+    EXPECT_EQ(a.columnX, b.columnX) << at;
+    ASSERT_EQ(a.columns.size(), b.columns.size()) << at;
+    for (size_t j = 0; j < a.columns.size(); ++j) {
+        const ColumnValues& u = a.columns[j];
+        const ColumnValues& v = b.columns[j];
+        EXPECT_TRUE(u.width == v.width && u.measured == v.measured && u.leadIn == v.leadIn
+                    && u.noteWidth == v.noteWidth && u.barWidth == v.barWidth && u.preBarWidth == v.preBarWidth)
+            << at << " column " << j;
+    }
+    ASSERT_EQ(a.lines.size(), b.lines.size()) << at;
+    for (size_t i = 0; i < a.lines.size(); ++i) {
+        const LineLayout& u = a.lines[i];
+        const LineLayout& v = b.lines[i];
+        EXPECT_EQ(u.grouped.tokens.size(), v.grouped.tokens.size()) << at << " line " << i;
+        EXPECT_EQ(u.grouped.endColumn, v.grouped.endColumn) << at << " line " << i;
+        EXPECT_TRUE(u.size == v.size && u.wholeSize == v.wholeSize && u.textHeight == v.textHeight && u.gap == v.gap
+                    && u.top == v.top && u.staff == v.staff && u.title == v.title && u.barCount == v.barCount)
+            << at << " line " << i;
+        ASSERT_EQ(u.cells.size(), v.cells.size()) << at << " line " << i;
+        for (size_t k = 0; k < u.cells.size(); ++k) {
+            EXPECT_EQ(u.cells[k].column, v.cells[k].column) << at << " line " << i << " cell " << k;
+            EXPECT_EQ(u.cells[k].text, v.cells[k].text) << at << " line " << i << " cell " << k;
+            EXPECT_EQ(u.cells[k].token, v.cells[k].token) << at << " line " << i << " cell " << k;
+        }
+        ASSERT_EQ(u.places.size(), v.places.size()) << at << " line " << i;
+        for (size_t k = 0; k < u.places.size(); ++k) {
+            EXPECT_TRUE(u.places[k].startColumn == v.places[k].startColumn && u.places[k].x == v.places[k].x
+                        && u.places[k].noteX == v.places[k].noteX && u.places[k].endX == v.places[k].endX)
+                << at << " line " << i << " place " << k;
+        }
+    }
+    EXPECT_EQ(a.maxBarCount, b.maxBarCount) << at;
+    EXPECT_EQ(a.maxBarLine, b.maxBarLine) << at;
+    EXPECT_EQ(a.bottom, b.bottom) << at;
+    EXPECT_EQ(a.columnsCut, b.columnsCut) << at;
+    EXPECT_EQ(a.linesDropped, b.linesDropped) << at;
+}
+
+// A run lays out record after record into one layout, from lines grouped before:
+// nothing of the record before may show in the next, longer or shorter, with more
+// lines or fewer.
+TEST(LayoutReuse, EachRecordLaysOutAsIfAlone)
+{
+    struct Case {
+        QString text;
+        QString exp;
+    };
+    const Case records[] = {
+        {u"1 2 3 4 /z5z6 z7z8 <1 1/\r\nq135w 0 ::/z1;z2 3 4/"_qs, {}},
+        {u"1"_qs, {}},
+        {u"1/2/\r\n1/2/3\r\n1/2/3/"_qs, u"1,1,"_qs},
+        {(u"1 2 3 4/"_qs).repeated(300), {}},
+        {u"zT1zX2zV3 4/1111/\u250C/"_qs, u"0,1,,,,,,,WuXianPu|,"_qs},
+        {QString(), {}},
+        {u"5 6 7 1/\r\n3 4 5 6/\r\n1 1 1 1/\r\n0 0 0 0/"_qs, {}},
+    };
+    FixedMeasurer m;
+    for (const bool grouped : {false, true}) {
+        NoteLayout reused;
+        for (const Case& r : records) {
+            const LayoutInput in = input(r.text, r.exp);
+            std::vector<NotationLine> lines = groupRecord(r.text);
+            layoutNoteRecord(in, m, reused, grouped ? &lines : nullptr);
+            expectSameLayout(reused, layoutNoteRecord(in, m), r.text.left(40));
+        }
+    }
+}
+
 TEST(LayoutBars, LargestBarCountAndItsFirstLine)
 {
     const NoteLayout l = lay(input(u"1/2/\r\n1/2/3\r\n1/2/3/"_qs));

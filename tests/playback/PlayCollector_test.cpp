@@ -179,6 +179,47 @@ TEST(PlayCollector, PlayPositionsOnePerSlot)
     }
 }
 
+// A long score writes far more records than one block holds: every record reaches
+// the device whole and in order, across the block boundaries, and is counted.
+TEST(PlayCollector, PlayPositionsAcrossBlocks)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PlayPositionWriter writer(&buffer);
+    const int count = 3 * (64 * 1024 / PlayPositionSize) + 7;
+    for (int i = 0; i < count; ++i)
+        writer.write({i, -i, qint16(i % 1000), qint16(i % 7), qint16(i % 2)});
+    EXPECT_EQ(writer.bytesWritten(), qint64(count) * PlayPositionSize);
+    ASSERT_TRUE(writer.flush());
+    const QByteArray data = buffer.data();
+    ASSERT_EQ(data.size(), qint64(count) * PlayPositionSize);
+    for (int i = 0; i < count; ++i) {
+        PlayPosition p;
+        ASSERT_TRUE(decodePlayPosition(data, qint64(i) * PlayPositionSize, p));
+        ASSERT_EQ(p, (PlayPosition{i, -i, qint16(i % 1000), qint16(i % 7), qint16(i % 2)})) << i;
+    }
+    // Flushing again hands over nothing more.
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(buffer.data().size(), data.size());
+}
+
+// A device that takes nothing: the writer says so, counts nothing, and stops writing.
+TEST(PlayCollector, PlayPositionsToARefusingDevice)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadOnly);
+    PlayPositionWriter writer(&buffer);
+    for (int i = 0; i < 3; ++i)
+        writer.write({i, 0, 0, 0, 1});
+    EXPECT_FALSE(writer.flush());
+    EXPECT_TRUE(writer.failed());
+    EXPECT_EQ(writer.bytesWritten(), 0);
+    EXPECT_EQ(writer.endPosition(), 1);
+    writer.write({9, 0, 0, 0, 1});
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(writer.bytesWritten(), 0);
+}
+
 TEST(PlayCollector, PlayPositionBytes)
 {
     const PlayPosition p{-2, 70000, 2501, 3, 1};

@@ -193,6 +193,35 @@ TEST(TableCursor, AnswersEveryQueryForm)
     EXPECT_EQ(c.integer(u"p"), 2);
 }
 
+// Each query's fields convert by the columns of the table it read, whatever the
+// cursor read before, non-ASCII column names included.
+TEST(TableCursor, ConvertsByTheColumnsOfEachQuerysTable)
+{
+    test::TempProgramFolder f;
+    const QString path = f.newDocument("tables.krm");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec("update header set name = 'Song', diao = 2.6"));
+        ASSERT_TRUE(db.exec("insert into mem (t, x, datap) values (2.6, 0.1, 'x')"));
+        ASSERT_TRUE(db.exec("insert into playlist (\"次序\", \"音块\", \"音轨\") values (2.6, 7, 1)"));
+    }
+    TableCursor c;
+    ASSERT_TRUE(c.bind(path));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(c.query(Query::MemAll));
+        EXPECT_EQ(c.field(u"t"), QVariant(3));
+        EXPECT_EQ(c.field(u"x"), QVariant(0.1f));
+        EXPECT_EQ(c.text(u"datap"), QStringLiteral("x"));
+        ASSERT_TRUE(c.query(Query::PlaylistAll));
+        EXPECT_EQ(c.field(u"次序"), QVariant(3));
+        EXPECT_EQ(c.field(u"音块"), QVariant(7));
+        ASSERT_TRUE(c.query(Query::HeaderAll));
+        EXPECT_EQ(c.field(u"name"), QVariant(QStringLiteral("Song")));
+        EXPECT_EQ(c.field(u"diao"), QVariant(3));
+    }
+}
+
 TEST(TableCursor, IntegerColumnsReadNotANumberAsZeroAndClampTheRest)
 {
     // The rule for 16- and 32-bit columns: rounded and held to the column's

@@ -17,6 +17,9 @@ namespace {
 constexpr qint64 MaxColumn = 100'000'000;
 constexpr qint64 MaxUnits = 1'000'000;
 constexpr qint64 MaxWrittenRatio = 9999;
+// Room for the parts most tokens have (a space or mark, duration letters, the note
+// and a suffix), so that a token's parts are not moved as they come in.
+constexpr size_t TypicalParts = 4;
 
 TokenKind kindOfNote(QChar c)
 {
@@ -44,18 +47,22 @@ bool hasFixedLength(TokenKind kind)
     return kind == TokenKind::WholeBar || kind == TokenKind::MultiBarRest;
 }
 
-// "5", then for each gap between neighbouring chord notes the octave-dot rows to
-// keep free: the larger of the lower note's dots above and the next note's dots below.
-QString chordParameters(const std::vector<ChordNote>& notes)
+// The digits after "qY" in a chord's cell.
+constexpr qsizetype ChordParameterDigits = 21;
+
+// Writes the chord's parameter digits at out and returns the end: "5", then for
+// each gap between neighbouring chord notes the octave-dot rows to keep free: the
+// larger of the lower note's dots above and the next note's dots below.
+QChar* writeChordParameters(const std::vector<ChordNote>& notes, QChar* out)
 {
-    QString digits = QStringLiteral("5");
-    for (size_t k = 1; k <= 20; ++k) {
+    *out++ = u'5';
+    for (size_t k = 1; k < size_t(ChordParameterDigits); ++k) {
         int rows = 0;
         if (k < notes.size())
             rows = std::max(notes[k - 1].highDots, notes[k].lowDots);
-        digits += QChar(u'0' + rows);
+        *out++ = QChar(u'0' + rows);
     }
-    return digits;
+    return out;
 }
 
 class LineGrouper {
@@ -64,7 +71,7 @@ public:
     NotationLine run();
 
 private:
-    void addPart(PartKind kind, const QString& text, bool takesRoom);
+    void addPart(PartKind kind, QString text, bool takesRoom);
     qsizetype groupClose(qsizetype open, QChar closer) const;
     void readTupletRatio();
     void readGroup(PartKind kind, QChar closer);
@@ -103,21 +110,27 @@ private:
 LineGrouper::LineGrouper(const QString& line)
 {
     m_line.reserve(line.size());
+    // Every token ends at a note-set character or a chord: their count bounds the tokens.
+    qsizetype tokens = 0;
     for (QChar c : line) {
         if (isLineBreak(c))
             break;
-        if (!ReservedMarkers.contains(c))
+        if (!inSet(c, ReservedMarkers))
             m_line += c;
+        if (c == u'q' || isNoteChar(c))
+            ++tokens;
     }
+    m_result.tokens.reserve(size_t(tokens));
+    m_token.parts.reserve(TypicalParts);
 }
 
-void LineGrouper::addPart(PartKind kind, const QString& text, bool takesRoom)
+void LineGrouper::addPart(PartKind kind, QString text, bool takesRoom)
 {
     TokenPart part;
     part.kind = kind;
-    part.text = text;
+    part.text = std::move(text);
     part.takesRoom = takesRoom;
-    m_token.parts.push_back(part);
+    m_token.parts.push_back(std::move(part));
 }
 
 qsizetype LineGrouper::groupClose(qsizetype open, QChar closer) const
@@ -140,7 +153,7 @@ NotationLine LineGrouper::run()
             m_closerSeen = false;
             addPart(PartKind::TupletOpen, QString(c) + QString::number(m_tupletNumber) + u'Y', false);
             ++m_pos;
-        } else if (SwitchSet.contains(c)) {
+        } else if (inSet(c, SwitchSet)) {
             addPart(PartKind::Switch, QString(c), false);
             ++m_pos;
         } else if (c == u'i') {
@@ -170,7 +183,7 @@ NotationLine LineGrouper::run()
         } else if (isNoteChar(c)) {
             readNote(c);
         } else {
-            if (AccidentalSet.contains(c))
+            if (inSet(c, AccidentalSet))
                 addPart(PartKind::Accidental, QString(c), true);
             else if (c == u'L')
                 addPart(PartKind::Spacer, QString(c), true);
@@ -387,7 +400,7 @@ void LineGrouper::collectSuffix()
             addPart(PartKind::Dot, QString(c), false);
         } else if (isSuffixChar(c)) {
             addPart(PartKind::SuffixGlyph, QString(c), true);
-        } else if (CarriedOverSet.contains(c)) {
+        } else if (inSet(c, CarriedOverSet)) {
             m_deferred += c;
         } else if (!isDroppedChar(c)) {
             addPart(PartKind::Passed, QString(c), true);
@@ -447,44 +460,67 @@ void LineGrouper::placeOnGrid(int snapColumns)
 
 void LineGrouper::buildTexts()
 {
-    QString text;
-    QString cell;
+    // Both texts are sized first and then filled in one pass: a line has a token
+    // for every note, and every token has its two texts. "齐" only comes in with
+    // bar characters (the line's own markers were dropped when it was read), so a
+    // timed token without a bar character starts with it.
+    qsizetype textSize = 0;
+    qsizetype cellSize = 0;
+    bool bar = false;
     for (const TokenPart& part : m_token.parts) {
-        text += part.text;
+        textSize += part.text.size();
+        cellSize += part.text.size();
+        if (part.kind == PartKind::BarLine) {
+            bar = true;
+            cellSize += part.closesBar ? 2 : 1;
+        } else if (part.kind == PartKind::Chord) {
+            cellSize += 1 + ChordParameterDigits; // "qY" and the digits in place of "q"
+        }
+    }
+    const bool aligned = m_token.kind != TokenKind::Closing && !bar;
+    if (aligned)
+        ++cellSize;
+
+    QString text = textSize > 0 ? QString(textSize, Qt::Uninitialized) : QString();
+    QString cell = cellSize > 0 ? QString(cellSize, Qt::Uninitialized) : QString();
+    QChar* t = text.data();
+    QChar* const cellStart = cell.data();
+    QChar* c = cellStart;
+    if (aligned)
+        *c++ = AlignMarker;
+    for (const TokenPart& part : m_token.parts) {
+        t = std::copy(part.text.cbegin(), part.text.cend(), t);
         switch (part.kind) {
         case PartKind::BarLine:
-            cell += part.text;
+            c = std::copy(part.text.cbegin(), part.text.cend(), c);
             if (part.closesBar)
-                cell += BarClosesMarker;
-            cell += AlignMarker;
+                *c++ = BarClosesMarker;
+            *c++ = AlignMarker;
             break;
         case PartKind::Chord:
-            cell += u'q';
-            cell += u'Y';
-            cell += chordParameters(m_token.chordNotes);
-            cell += part.text.mid(1);
+            *c++ = u'q';
+            *c++ = u'Y';
+            c = writeChordParameters(m_token.chordNotes, c);
+            c = std::copy(part.text.cbegin() + std::min<qsizetype>(part.text.size(), 1), part.text.cend(), c);
             break;
         case PartKind::Note:
             if (hasFixedLength(m_token.kind))
-                m_token.signCellIndex = cell.size();
-            cell += part.text;
+                m_token.signCellIndex = c - cellStart;
+            c = std::copy(part.text.cbegin(), part.text.cend(), c);
             break;
         default:
-            cell += part.text;
+            c = std::copy(part.text.cbegin(), part.text.cend(), c);
         }
     }
-    if (m_token.kind != TokenKind::Closing && !cell.contains(AlignMarker)) {
-        cell.prepend(AlignMarker);
-        if (m_token.signCellIndex >= 0)
-            ++m_token.signCellIndex;
-    }
-    m_token.text = text;
-    m_token.cellText = cell;
+    Q_ASSERT(c == cellStart + cellSize);
+    m_token.text = std::move(text);
+    m_token.cellText = std::move(cell);
 }
 
 void LineGrouper::startNextToken()
 {
     m_token = Token();
+    m_token.parts.reserve(TypicalParts);
     m_kept.clear();
     m_pendingUnits = 8;
     const QString deferred = m_deferred;

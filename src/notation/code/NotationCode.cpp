@@ -4,7 +4,7 @@ namespace kantorel::notation {
 
 int isyinfu(QChar c, QStringView set)
 {
-    return set.contains(c) ? 1 : 0;
+    return inSet(c, set) ? 1 : 0;
 }
 
 int isyinfu2(QChar c, QStringView set)
@@ -12,29 +12,61 @@ int isyinfu2(QChar c, QStringView set)
     return int(set.indexOf(c)) + 1;
 }
 
+namespace {
+
+// A set with its ASCII members as bits: the characters of notation code are mostly
+// ASCII, and grouping asks about every one of them. Other characters are looked
+// for in the set itself.
+class CharSet {
+public:
+    explicit CharSet(QStringView set) : m_set(set)
+    {
+        for (QChar c : set) {
+            if (c.unicode() < 128)
+                m_ascii[c.unicode() / 64] |= quint64(1) << (c.unicode() % 64);
+        }
+    }
+    bool contains(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return u < 128 ? ((m_ascii[u / 64] >> (u % 64)) & 1) != 0 : inSet(c, m_set);
+    }
+
+private:
+    QStringView m_set;
+    quint64 m_ascii[2] = {0, 0};
+};
+
+} // namespace
+
 bool isNoteChar(QChar c)
 {
-    return NoteSet.contains(c);
+    static const CharSet set(NoteSet);
+    return set.contains(c);
 }
 
 bool isBarChar(QChar c)
 {
-    return BarSet.contains(c);
+    static const CharSet set(BarSet);
+    return set.contains(c);
 }
 
 bool isSuffixChar(QChar c)
 {
-    return SuffixSet.contains(c);
+    static const CharSet set(SuffixSet);
+    return set.contains(c);
 }
 
 bool isDurationLetter(QChar c)
 {
-    return DurationLetterSet.contains(c);
+    static const CharSet set(DurationLetterSet);
+    return set.contains(c);
 }
 
 bool isDroppedChar(QChar c)
 {
-    return DroppedSet.contains(c);
+    static const CharSet set(DroppedSet);
+    return set.contains(c);
 }
 
 bool isLineBreak(QChar c)

@@ -68,6 +68,18 @@ inline constexpr QChar BarClosesMarker = u'\u7EBF'; // 线
 inline constexpr QChar BarStartMarker = u'\u59CB';  // 始
 inline constexpr QStringView ReservedMarkers = u"\u4E1C\u9F50\u7EBF\u59CB";
 
+// Whether c occurs in set. The sets above are a few characters long: a plain scan
+// is far cheaper than the library's search, which is made for long texts, and
+// grouping and pitch reading test every character of a line against several sets.
+inline bool inSet(QChar c, QStringView set)
+{
+    for (QChar s : set) {
+        if (s == c)
+            return true;
+    }
+    return false;
+}
+
 // 1 when c occurs in set, else 0.
 int isyinfu(QChar c, QStringView set);
 // The 1-based position of c in set, 0 when absent.

@@ -111,7 +111,7 @@ PitchResult GetDiao(QStringView cell, int keyOffset, AccidentalState& accidental
             base = octave;
             continue;
         }
-        if (AccidentalSet.contains(c)) {
+        if (inSet(c, AccidentalSet)) {
             accidentalPending = true;
             pendingValue = c == u'<' ? 1 : (c == u'>' ? -1 : 0);
             continue;

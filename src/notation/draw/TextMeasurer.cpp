@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <bit>
+
 namespace kantorel::notation {
 
 namespace {
@@ -23,10 +25,17 @@ public:
     {
         if (text.isEmpty())
             return 0;
+        // A layout asks for the same few glyphs at the same sizes over and over:
+        // those answers are looked up by the exact size first, without formatting
+        // the size into a text key.
+        const ExactKey exact{std::bit_cast<quint64>(size), text};
+        if (auto hit = m_exactWidths.constFind(exact); hit != m_exactWidths.constEnd())
+            return *hit;
         const QString key = QString::number(size) + u'|' + text;
         auto it = m_widths.constFind(key);
         if (it == m_widths.constEnd())
             it = m_widths.insert(key, extent(m_face, size, m_style, text).width() * m_tppx);
+        m_exactWidths.insert(exact, *it);
         return *it;
     }
     double height(double size) const override
@@ -64,7 +73,15 @@ private:
     int m_style;
     double m_tppx;
     double m_tppy;
-    mutable QHash<QString, double> m_widths;
+    struct ExactKey {
+        quint64 size; // the bits of the size: every size, NaN too, finds its own entry
+        QString text;
+        bool operator==(const ExactKey&) const = default;
+    };
+    friend size_t qHash(const ExactKey& k, size_t seed = 0) noexcept { return qHashMulti(seed, k.size, k.text); }
+
+    mutable QHash<QString, double> m_widths; // by the size as text, as it was first measured
+    mutable QHash<ExactKey, double> m_exactWidths;
     mutable QHash<double, double> m_heights;
     mutable QHash<QString, bool> m_faces;
 };

@@ -39,7 +39,8 @@ bool closingCellClosesBar(const LineLayout& line, int closingColumn)
     return false;
 }
 
-void fitEqualBars(NoteLayout& layout, std::vector<double>& widths, double available, const TextMeasurer& m)
+// Sets the width of every column before the record's end from the natural widths.
+void fitEqualBars(NoteLayout& layout, double available, const TextMeasurer& m)
 {
     const int length = layout.recordLength;
     const double target = (available - closingBarWidth(layout, m)) / layout.maxBarCount;
@@ -65,13 +66,48 @@ void fitEqualBars(NoteLayout& layout, std::vector<double>& widths, double availa
                 nat += natural(layout.columns[size_t(j)]);
             // Spread over all n columns, so that every bar comes out at the target.
             const double extra = (target - nat) / n;
-            for (int j = start; j < end; ++j)
-                widths[size_t(j)] = std::max(0.0, natural(layout.columns[size_t(j)]) + extra);
+            for (int j = start; j < end; ++j) {
+                ColumnValues& v = layout.columns[size_t(j)];
+                v.width = std::max(0.0, natural(v) + extra);
+            }
         } else {
-            for (int j = start; j < end; ++j)
-                widths[size_t(j)] = natural(layout.columns[size_t(j)]);
+            for (int j = start; j < end; ++j) {
+                ColumnValues& v = layout.columns[size_t(j)];
+                v.width = natural(v);
+            }
         }
         start = end;
+    }
+}
+
+// Keeps every column's measured width and returns the natural width of the
+// columns before `end`.
+double keepMeasured(std::vector<ColumnValues>& columns, int end)
+{
+    double nat = 0;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        ColumnValues& v = columns[j];
+        v.measured = v.width;
+        if (j < size_t(std::max(end, 0)))
+            nat += natural(v);
+    }
+    return nat;
+}
+
+// The x of every column up to the record's end; with `spread`, each column's
+// width is first its natural width plus `extra`.
+void placeColumns(NoteLayout& layout, bool spread, double extra)
+{
+    const int length = layout.recordLength;
+    layout.columnX.resize(size_t(length) + 1);
+    double x = layout.notesStartX();
+    layout.columnX[0] = x;
+    for (int j = 0; j < length; ++j) {
+        ColumnValues& v = layout.columns[size_t(j)];
+        if (spread)
+            v.width = std::max(0.0, natural(v) + extra);
+        x += v.width;
+        layout.columnX[size_t(j) + 1] = x;
     }
 }
 
@@ -81,32 +117,25 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
 {
     const int length = layout.recordLength;
     const double available = layout.rightEdge - layout.notesStartX();
-    std::vector<double> widths(layout.columns.size(), 0.0);
-    for (size_t j = 0; j < widths.size(); ++j) {
-        layout.columns[j].measured = layout.columns[j].width;
-        widths[j] = layout.columns[j].measured;
-    }
-
+    // The widths are fitted in place: the measured widths stay in `measured`, and
+    // fitting reads only those (and the lead-ins). Columns the fitting leaves alone
+    // keep their measured width. A record has a column for every time slot, so the
+    // passes over them are few. The property string is read first: with no call
+    // between the sum and its use, the sum stays in a register through the loop.
     const bool equalBars = input.allBarsEqual || PropertyString(input.properties).equalBars();
+    const double nat = keepMeasured(layout.columns, length);
+    bool spread = false;
+    double extra = 0;
     if (equalBars && layout.maxBarCount > 0 && !layout.lines.empty()) {
-        fitEqualBars(layout, widths, available, measurer);
+        fitEqualBars(layout, available, measurer);
     } else if (length > LineEndColumns) {
-        double nat = 0;
-        for (int j = 0; j < length; ++j)
-            nat += natural(layout.columns[size_t(j)]);
         // The closing cells land on the right edge; a record cut at the column limit
         // fits all its drawn columns instead.
         const int fitColumns = layout.columnsCut ? length : length - LineEndColumns;
-        const double extra = (available - nat) / fitColumns;
-        for (int j = 0; j < length; ++j)
-            widths[size_t(j)] = std::max(0.0, natural(layout.columns[size_t(j)]) + extra);
+        extra = (available - nat) / fitColumns;
+        spread = true;
     }
-
-    layout.columnX.assign(size_t(length) + 1, layout.notesStartX());
-    for (int j = 0; j < length; ++j) {
-        layout.columns[size_t(j)].width = widths[size_t(j)];
-        layout.columnX[size_t(j) + 1] = layout.columnX[size_t(j)] + widths[size_t(j)];
-    }
+    placeColumns(layout, spread, extra);
 }
 
 } // namespace kantorel::notation

@@ -27,6 +27,6 @@ double graceGroupWidth(const QString& group, double size, const TextMeasurer& m)
     return width;
 }
 
-bool isLayoutMarker(QChar c) { return ReservedMarkers.contains(c); }
+bool isLayoutMarker(QChar c) { return inSet(c, ReservedMarkers); }
 
 } // namespace kantorel::notation

@@ -65,57 +65,35 @@ struct PendingClosing {
     std::vector<std::pair<double, double>> bars; // (text width before it, bar width) per bar character
 };
 
-// The values of every column a record may reach. The table is large (half a
-// megabyte) and a record uses its first few hundred columns: each thread keeps
-// one table and clears only the used part after a pass, instead of zeroing a
-// fresh one for every record. A pass started inside another gets its own.
-class ColumnTable {
-public:
-    ColumnTable()
-    {
-        thread_local std::vector<ColumnValues> spare;
-        thread_local bool spareInUse = false;
-        if (spareInUse) {
-            m_own.resize(ColumnCapacity);
-            m_cols = &m_own;
-            return;
-        }
-        spareInUse = true;
-        m_inUse = &spareInUse;
-        if (spare.empty())
-            spare.resize(ColumnCapacity);
-        m_cols = &spare;
+// Empties a layout for the next record but keeps the memory of its columns and of
+// its lines' cells and places.
+void clearKeepingMemory(NoteLayout& layout, std::vector<ColumnValues>& columns)
+{
+    columns = std::move(layout.columns);
+    columns.clear();
+    std::vector<double> columnX = std::move(layout.columnX);
+    columnX.clear();
+    std::vector<LineLayout> lines = std::move(layout.lines);
+    for (LineLayout& line : lines) {
+        std::vector<LayoutCell> cells = std::move(line.cells);
+        cells.clear();
+        std::vector<TokenPlace> places = std::move(line.places);
+        places.clear();
+        line = LineLayout();
+        line.cells = std::move(cells);
+        line.places = std::move(places);
     }
-    ~ColumnTable()
-    {
-        if (!m_inUse)
-            return;
-        std::fill_n(m_cols->begin(), m_used, ColumnValues{});
-        *m_inUse = false;
-    }
-    ColumnTable(const ColumnTable&) = delete;
-    ColumnTable& operator=(const ColumnTable&) = delete;
-
-    // c in [0, ColumnCapacity).
-    ColumnValues& at(int c)
-    {
-        m_used = std::max(m_used, c + 1);
-        return (*m_cols)[size_t(c)];
-    }
-    std::vector<ColumnValues>::const_iterator begin() const { return m_cols->cbegin(); }
-
-private:
-    std::vector<ColumnValues>* m_cols = nullptr;
-    std::vector<ColumnValues> m_own;
-    bool* m_inUse = nullptr;
-    int m_used = 0;
-};
+    layout = NoteLayout();
+    layout.columnX = std::move(columnX);
+    layout.lines = std::move(lines);
+}
 
 class LayoutPass {
 public:
-    LayoutPass(const LayoutInput& in, const TextMeasurer& m, NoteLayout& out)
-        : m_in(in), m_m(m), m_out(out), m_props(in.properties)
+    LayoutPass(const LayoutInput& in, const TextMeasurer& m, NoteLayout& out, std::vector<NotationLine>* grouped)
+        : m_in(in), m_m(m), m_out(out), m_grouped(grouped), m_props(in.properties)
     {
+        clearKeepingMemory(m_out, m_cols);
     }
 
     void run();
@@ -132,13 +110,22 @@ private:
     double headingRoom() const;
     double staffBarGap(const LineLayout& line) const;
 
-    ColumnValues* col(int c) { return c >= 0 && c < ColumnCapacity ? &m_cols.at(c) : nullptr; }
+    // The column table grows as columns are reached (a column not reached reads as
+    // all zero): most records use a small part of the capacity.
+    ColumnValues& grown(int c)
+    {
+        if (size_t(c) >= m_cols.size())
+            m_cols.resize(size_t(c) + 1);
+        return m_cols[size_t(c)];
+    }
+    ColumnValues* col(int c) { return c >= 0 && c < ColumnCapacity ? &grown(c) : nullptr; }
 
     const LayoutInput& m_in;
     const TextMeasurer& m_m;
     NoteLayout& m_out;
+    std::vector<NotationLine>* m_grouped;
     PropertyString m_props;
-    ColumnTable m_cols;
+    std::vector<ColumnValues> m_cols;
     std::vector<PendingClosing> m_closings;
     int m_trueLength = 1;
 
@@ -170,10 +157,13 @@ void LayoutPass::setUpLine(LineLayout& line, int index)
 
 void LayoutPass::run()
 {
-    const QStringList texts = splitNoteLines(m_in.text);
-    const int lineCount = int(std::min<qsizetype>(texts.size(), MaxLayoutLines));
-    m_out.linesDropped = texts.size() > MaxLayoutLines;
-    const bool multiLine = texts.size() > 1;
+    QStringList texts;
+    if (!m_grouped)
+        texts = splitNoteLines(m_in.text);
+    const qsizetype textLines = m_grouped ? qsizetype(m_grouped->size()) : texts.size();
+    const int lineCount = int(std::min<qsizetype>(textLines, MaxLayoutLines));
+    m_out.linesDropped = textLines > MaxLayoutLines;
+    const bool multiLine = textLines > 1;
 
     // A system of several lines leaves room at its left for the bracket, unless its
     // kind says the lines stand without one.
@@ -197,7 +187,7 @@ void LayoutPass::run()
         bandTop = bandBottom;
         top = bandBottom;
 
-        line.grouped = groupLine(texts[i]);
+        line.grouped = m_grouped ? std::move((*m_grouped)[size_t(i)]) : groupLine(texts[i]);
         layOutLine(line, i, lyrics);
         if (line.barCount > m_out.maxBarCount) {
             m_out.maxBarCount = line.barCount;
@@ -208,7 +198,8 @@ void LayoutPass::run()
     if (m_in.staffInKey)
         m_out.leadRoom = headingRoom();
     finishClosings();
-    m_out.columns.assign(m_cols.begin(), m_cols.begin() + (m_out.recordLength + 1));
+    m_cols.resize(size_t(m_out.recordLength) + 1);
+    m_out.columns = std::move(m_cols);
     fitColumns(m_out, m_in, m_m);
     placeTokens();
 
@@ -284,8 +275,10 @@ void LayoutPass::spread(int first, double units, double width)
         return;
     const qint64 count = std::llround(span);
     const qint64 last = std::min<qint64>(qint64(first) + count - 1, ColumnCapacity - 1);
+    if (last >= first)
+        grown(int(last));
     for (qint64 j = first; j <= last; ++j) {
-        ColumnValues& v = m_cols.at(int(j));
+        ColumnValues& v = m_cols[size_t(j)];
         v.width = std::max(v.width, width / span);
     }
 }
@@ -412,7 +405,7 @@ void LayoutPass::finishClosings()
     m_out.recordLength = m_trueLength;
     m_out.closingColumn = closing;
     for (const PendingClosing& p : m_closings) {
-        ColumnValues& v = m_cols.at(closing);
+        ColumnValues& v = grown(closing);
         for (const auto& [before, bar] : p.bars) {
             v.preBarWidth = std::max(v.preBarWidth, before);
             v.barWidth = std::max(v.barWidth, bar);
@@ -448,8 +441,14 @@ void LayoutPass::placeTokens()
 NoteLayout layoutNoteRecord(const LayoutInput& input, const TextMeasurer& measurer)
 {
     NoteLayout out;
-    LayoutPass(input, measurer, out).run();
+    LayoutPass(input, measurer, out, nullptr).run();
     return out;
+}
+
+void layoutNoteRecord(const LayoutInput& input, const TextMeasurer& measurer, NoteLayout& out,
+                      std::vector<NotationLine>* grouped)
+{
+    LayoutPass(input, measurer, out, grouped).run();
 }
 
 } // namespace kantorel::notation

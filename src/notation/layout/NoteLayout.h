@@ -131,4 +131,11 @@ struct NoteLayout {
 // Groups, measures and fits a note record. Nothing is drawn.
 NoteLayout layoutNoteRecord(const LayoutInput& input, const TextMeasurer& measurer);
 
+// The same into `out`, for a caller that lays out record after record (the play
+// cursor): the memory `out` holds from the previous record is used again, and
+// `grouped`, when given, is input.text as groupRecord groups it, taken over
+// (moved from) instead of grouping the text a second time.
+void layoutNoteRecord(const LayoutInput& input, const TextMeasurer& measurer, NoteLayout& out,
+                      std::vector<NotationLine>* grouped = nullptr);
+
 } // namespace kantorel::notation
