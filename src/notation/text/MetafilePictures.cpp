@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <emf2svg.h>
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
+#include "metafile/MetafileToSvg.h"
 
-#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace kantorel::notation {
 
@@ -31,68 +33,66 @@ bool plausibleEmf(const QByteArray& emf)
            && headerSize >= 88 && headerSize <= quint32(emf.size()) && fileBytes <= quint32(emf.size());
 }
 
+// The readers' module, loaded on first use from beside the program (or, for
+// the tests and benchmarks built beside it, from the program folder next to
+// theirs), never from a search path.
+struct MetafileModule {
+    KantorelMetafileToSvg emf = nullptr;
+    KantorelMetafileToSvg wmf = nullptr;
+
+    MetafileModule()
+    {
+        char self[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0)
+            return;
+        std::string dir(self, size_t(n));
+        dir.erase(dir.rfind('/') + 1);
+        for (const char* place : {"", "../program/"}) {
+            const std::string path = dir + place + "libkantorel-metafile.so";
+            if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+                emf = reinterpret_cast<KantorelMetafileToSvg>(::dlsym(module, "kantorel_emf_to_svg"));
+                wmf = reinterpret_cast<KantorelMetafileToSvg>(::dlsym(module, "kantorel_wmf_to_svg"));
+                return;
+            }
+        }
+    }
+};
+
+const MetafileModule& module()
+{
+    static const MetafileModule loaded;
+    return loaded;
+}
+
+QByteArray convert(KantorelMetafileToSvg converter, const QByteArray& bytes)
+{
+    if (!converter)
+        return {};
+    QByteArray data = bytes; // the readers take a writable buffer
+    char* svg = nullptr;
+    size_t length = 0;
+    QByteArray text;
+    if (converter(reinterpret_cast<unsigned char*>(data.data()), size_t(data.size()), &svg, &length) && svg)
+        text = QByteArray(svg, qsizetype(length));
+    std::free(svg);
+    return text;
+}
+
 } // namespace
 
 QByteArray emfToSvg(const QByteArray& emf)
 {
     if (!plausibleEmf(emf))
         return {};
-    generatorOptions options{};
-    char ns[] = "";
-    options.nameSpace = ns;
-    options.verbose = false;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    char* out = nullptr;
-    size_t length = 0;
-    QByteArray data = emf; // the converter takes a writable buffer
-    const int ok = emf2svg(data.data(), size_t(data.size()), &out, &length, &options);
-    QByteArray svg;
-    if (ok && out)
-        svg = QByteArray(out, qsizetype(length));
-    std::free(out);
-    return svg;
+    return convert(module().emf, emf);
 }
 
 QByteArray wmfToSvg(const QByteArray& wmf)
 {
     if (wmf.size() < 18)
         return {};
-    wmfAPI* api = nullptr;
-    wmfAPI_Options options{};
-    options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api)
-            wmf_api_destroy(api);
-        return {};
-    }
-    QByteArray data = wmf;
-    QByteArray svg;
-    wmfD_Rect bbox{};
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size())) == wmf_E_None
-        && wmf_scan(api, 0, &bbox) == wmf_E_None) {
-        auto* device = static_cast<wmf_svg_t*>(api->device_data);
-        device->out = wmf_stream_create(api, nullptr); // to memory
-        if (device->out) {
-            device->bbox = bbox;
-            unsigned int width = 0, height = 0;
-            wmf_display_size(api, &width, &height, 72, 72);
-            device->width = width;
-            device->height = height;
-            const bool played = width > 0 && height > 0 && wmf_play(api, 0, &bbox) == wmf_E_None;
-            char* text = nullptr;
-            unsigned long length = 0;
-            wmf_stream_destroy(api, device->out, &text, &length);
-            if (played && text)
-                svg = QByteArray(text, qsizetype(length));
-            if (text)
-                wmf_free(api, text);
-        }
-        wmf_mem_close(api);
-    }
-    wmf_api_destroy(api);
-    return svg;
+    return convert(module().wmf, wmf);
 }
 
 QByteArray metafileToSvg(const QString& file)

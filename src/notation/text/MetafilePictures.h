@@ -2,7 +2,8 @@
 
 // Windows metafiles placed on a page as pictures: an enhanced metafile
 // (".emf") is turned into SVG by libemf2svg, a Windows metafile (".wmf") by
-// libwmf; Qt SVG then draws the SVG scaled into the picture's box.
+// libwmf (both in the metafile module, loaded on first use); Qt SVG then
+// draws the SVG scaled into the picture's box.
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +15,8 @@ namespace kantorel::notation {
 inline constexpr qint64 kLargestMetafileBytes = 32ll * 1024 * 1024;
 
 // The metafile's drawing as SVG text, or empty when the file is missing,
-// larger than the bound, not a metafile of its kind, or damaged (truncated).
+// larger than the bound, not a metafile of its kind, or damaged (truncated),
+// or when the metafile module cannot be loaded.
 QByteArray emfToSvg(const QByteArray& emf);
 QByteArray wmfToSvg(const QByteArray& wmf);
 QByteArray metafileToSvg(const QString& file);
