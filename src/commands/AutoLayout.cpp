@@ -1,6 +1,5 @@
 #include "commands/AutoLayout.h"
 
-#include "store/BlankDocument.h"
 #include "store/Pages.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
@@ -14,25 +13,6 @@ namespace {
 
 // A hundred pages of the largest paper: anything beyond is a typing slip.
 constexpr double kFarthestTwips = 100.0 * 56.7 * 1189;
-
-struct Header {
-    double width = kDefaultPageWidth;
-    double height = kDefaultPageHeight;
-};
-
-Header pageSize(TableCursor& c)
-{
-    Header h;
-    if (c.query(Query::HeaderAll) && !c.eof()) {
-        const double w = c.number(u"picw", kDefaultPageWidth);
-        const double ht = c.number(u"pich", kDefaultPageHeight);
-        if (std::isfinite(w) && w > 0)
-            h.width = w;
-        if (std::isfinite(ht) && ht > 0)
-            h.height = ht;
-    }
-    return h;
-}
 
 bool laidOut(const Record& r)
 {
@@ -110,7 +90,7 @@ AutoLayoutResult autoLayout(TableCursor& c, const AutoLayoutSettings& settings, 
                             const Snapshot& snapshot)
 {
     AutoLayoutResult result;
-    const Header page = pageSize(c);
+    const PaperSize page = paperSize(c);
     const int firstPage = settings.onlyCurrentPage ? currentPage : 0;
     const int lastPage = settings.onlyCurrentPage ? currentPage : pageCount(c) - 1;
 

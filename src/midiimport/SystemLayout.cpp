@@ -1,7 +1,7 @@
 #include "midiimport/SystemLayout.h"
 
 #include "notation/draw/TextMeasurer.h"
-#include "store/BlankDocument.h"
+#include "store/Pages.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
@@ -16,25 +16,6 @@ constexpr double MeasureSize = 20;
 constexpr double TopOfPage = 2000;
 constexpr double RecordFontSize = 16;
 constexpr double TwipsPerPixel = 15;
-
-struct PageSize {
-    double width = kDefaultPageWidth;
-    double height = kDefaultPageHeight;
-};
-
-PageSize pageSize(TableCursor& cursor)
-{
-    PageSize size;
-    if (cursor.query(Query::HeaderAll) && !cursor.eof()) {
-        const double w = cursor.number(u"picw");
-        const double h = cursor.number(u"pich");
-        if (w > 0)
-            size.width = w;
-        if (h > 0)
-            size.height = h;
-    }
-    return size;
-}
 
 // The widest line of a system decides whether it is full.
 bool wider(const std::vector<QString>& buffers, const notation::TextMeasurer& measurer, double limit)
@@ -75,7 +56,7 @@ SystemLayoutResult laySystems(TableCursor& cursor, const std::vector<std::vector
     if (voices.empty())
         return result;
 
-    const PageSize page = pageSize(cursor);
+    const PaperSize page = paperSize(cursor);
     const double lineHeight = measurer.height(MeasureSize);
     const double noteHeight = lyrics ? measurer.height(RecordFontSize) : 0;
     const double lyricHeight = lyrics ? measurer.heightIn(options.lyricFont, options.lyricSize, false, false) : 0;

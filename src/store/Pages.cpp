@@ -1,6 +1,10 @@
 #include "store/Pages.h"
 
+#include "store/BlankDocument.h"
+#include "store/NamedQuery.h"
 #include "store/TableCursor.h"
+
+#include <cmath>
 
 namespace kantorel {
 
@@ -19,6 +23,20 @@ QList<Record> pageRecords(TableCursor& c, int page)
     for (; !c.eof(); c.moveNext())
         out.append(readRecord(c));
     return out;
+}
+
+PaperSize paperSize(TableCursor& c)
+{
+    PaperSize size{kDefaultPageWidth, kDefaultPageHeight};
+    if (c.query(Query::HeaderAll) && !c.eof()) {
+        const double w = c.number(u"picw", kDefaultPageWidth);
+        const double h = c.number(u"pich", kDefaultPageHeight);
+        if (std::isfinite(w) && w > 0)
+            size.width = w;
+        if (std::isfinite(h) && h > 0)
+            size.height = h;
+    }
+    return size;
 }
 
 } // namespace kantorel

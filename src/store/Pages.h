@@ -15,4 +15,12 @@ int pageCount(TableCursor& c);
 // The records of a page in drawing order (ascending top edge).
 QList<Record> pageRecords(TableCursor& c, int page);
 
+// The paper of the header in twips; a side that is missing, not a number,
+// infinite or not above 0 is the blank document's (A4).
+struct PaperSize {
+    double width;
+    double height;
+};
+PaperSize paperSize(TableCursor& c);
+
 } // namespace kantorel

@@ -20,7 +20,6 @@ namespace kantorel::test {
 
 namespace {
 
-const QString kDemo = QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm");
 constexpr quint32 Q = 480;
 
 // A melody of two bars and a bass of two bars and a half, each in its own track.
@@ -50,21 +49,6 @@ QByteArray manyTracksFile()
 
 class MidiWindow : public WindowTest {
 protected:
-    QString openDemo()
-    {
-        const QString copy = program.path(QStringLiteral("demo.krm"));
-        QFile::copy(kDemo, copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        EXPECT_TRUE(window->session().openPath(copy));
-        QTest::qWait(20);
-        return copy;
-    }
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = program.path(name);
-        writeAll(path, bytes);
-        return path;
-    }
     std::shared_ptr<FakeMidiInputPort::Control> plugKeyboard(const QStringList& ports, bool system = true)
     {
         auto port = std::make_shared<FakeMidiInputPort::Control>();

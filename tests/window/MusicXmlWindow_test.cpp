@@ -15,8 +15,6 @@ namespace kantorel::test {
 
 namespace {
 
-const QString kDemo = QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm");
-
 // A song of two parts in G major: a voice with a verse of lyrics over a piano
 // bass that holds a fermata, which notation code cannot write.
 const char* const kTwoPartSong = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -80,21 +78,6 @@ protected:
     {
         return language.lookup(QStringLiteral("Msg_Tips")) + QLatin1Char('|')
                + language.lookup(QString::fromLatin1(key)).section(QStringLiteral("[V1]"), 0, 0);
-    }
-    QString openDemo()
-    {
-        const QString copy = program.path(QStringLiteral("demo.krm"));
-        QFile::copy(kDemo, copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        EXPECT_TRUE(window->session().openPath(copy));
-        QTest::qWait(20);
-        return copy;
-    }
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = program.path(name);
-        writeAll(path, bytes);
-        return path;
     }
     int messagesWith(const QString& text) const
     {

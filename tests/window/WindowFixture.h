@@ -12,6 +12,7 @@
 #include "store/Record.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,23 @@ protected:
         const QString dir = qEnvironmentVariable("KANTOREL_SHOTS");
         if (!dir.isEmpty())
             window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    // A private copy of the demo score, opened in the window; its path.
+    QString openDemo()
+    {
+        const QString copy = program.path(QStringLiteral("demo.krm"));
+        QFile::copy(QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(window->session().openPath(copy));
+        QTest::qWait(20);
+        return copy;
+    }
+    // A file of the private program folder holding these bytes; its path.
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = program.path(name);
+        writeAll(path, bytes);
+        return path;
     }
     QWidget* canvas() { return window->pageView().canvas(); }
     EditorWidget* editor() { return window->pageView().editor(); }

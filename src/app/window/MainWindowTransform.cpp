@@ -8,7 +8,7 @@
 #include "commands/KeySignature.h"
 #include "commands/TransposeCommand.h"
 #include "commands/VoiceCopy.h"
-#include "store/BlankDocument.h"
+#include "store/Pages.h"
 #include "store/TableCursor.h"
 
 #include <QAction>
@@ -162,12 +162,7 @@ void MainWindow::autoAlign()
     // Drawn once so that every note and lyric record has its current height.
     refreshPage();
     TableCursor& c = m_session->cursor();
-    double pageWidth = kDefaultPageWidth;
-    if (c.query(Query::HeaderAll) && !c.eof()) {
-        const double w = c.number(u"picw", kDefaultPageWidth);
-        if (std::isfinite(w) && w > 0)
-            pageWidth = w;
-    }
+    const double pageWidth = paperSize(c).width;
     commands::AutoLayoutSettings settings = m_autoLayout.value_or(commands::AutoLayoutSettings{});
     settings.width = std::round(commands::initialRecordWidth(c, m_session->currentPage(), pageWidth));
     AutoLayoutFields fields = commands::autoLayoutFields(settings);
