@@ -249,7 +249,11 @@ void PageView::redraw()
         return;
     const auto layers = m_options.layerShown;
     const bool thick = m_options.thickSlurs, grid = m_options.showGrid, rows = m_options.showRowNumbers;
+    const int gridX = m_options.gridX, gridY = m_options.gridY;
     m_options = PageDrawOptions::forDocument(m_session.cursor(), m_session.settings(), m_session.currentPage());
+    // The grid's steps are the view's, set by the grid settings, not the document's.
+    m_options.gridX = gridX;
+    m_options.gridY = gridY;
     m_options.layerShown = layers;
     m_options.thickSlurs = thick;
     m_options.showGrid = grid;

@@ -217,13 +217,15 @@ RecordEditor::StoreResult RecordEditor::store()
     if (!m_visible)
         return StoreResult::Nothing;
     StoreResult result = changrecord();
+    // An empty editor deletes the selected records; their deletion takes its
+    // own snapshot, which marks the document, so with nothing selected an
+    // editor closed with nothing typed changes and marks nothing.
     if (result == StoreResult::Nothing && m_deleteSelection) {
         m_deleteSelection();
         result = StoreResult::Deleted;
-    }
-    // An editor closed with nothing typed changed nothing.
-    if (result != StoreResult::Failed && result != StoreResult::Nothing)
+    } else if (result == StoreResult::Added || result == StoreResult::Changed) {
         m_session.setModified(true);
+    }
     cancel();
     return result;
 }

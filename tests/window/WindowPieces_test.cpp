@@ -36,6 +36,9 @@ protected:
     }
     Record typeAndStore(QPointF at, const QString& keys, int layer = 1)
     {
+        QSet<qint64> before;
+        for (const Record& r : records())
+            before.insert(r.bh);
         openEditorAt(at, layer);
         if (layer == 1)
             type(keys);
@@ -43,7 +46,7 @@ protected:
             QTest::keyClicks(editor(), keys);
         QTest::keyClick(editor(), Qt::Key_Return, Qt::ControlModifier);
         for (const Record& r : records())
-            if (std::abs(r.y - at.y()) < 1)
+            if (!before.contains(r.bh))
                 return r;
         ADD_FAILURE() << "nothing stored at " << at.y();
         return {};
