@@ -22,7 +22,7 @@ channels are left out: they have no pitch to keep. Repeats are played as written
 by MuseScore and once by Kantorel, so scores with repeats are listed with the
 note "repeats".
 
-Usage: scripts/fidelity.py [--cli build/src/kantorel-cli] [--keep DIR] FILE...
+Usage: scripts/fidelity.py [--cli build/program/kantorel-cli] [--keep DIR] FILE...
 Exit status 0 when every file was compared (whatever the shares), 1 when a tool
 failed on a file, 2 on a usage error.
 """
@@ -245,7 +245,7 @@ def measure(tools, source, name, schema):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--cli", default=os.path.join(os.path.dirname(__file__), "..", "build", "src", "kantorel-cli"))
+    parser.add_argument("--cli", default=os.path.join(os.path.dirname(__file__), "..", "build", "program", "kantorel-cli"))
     parser.add_argument("--keep", help="keep the converted files in this folder")
     parser.add_argument("files", nargs="+")
     a = parser.parse_args()

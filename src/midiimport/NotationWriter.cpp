@@ -59,6 +59,7 @@ void NotationWriter::startTrack()
     m_tripletStart = -1;
     m_tie = m_settings.ties ? TieNone : TiesOff;
     m_lastNoteAt = -1;
+    m_carry = 0;
     m_cutOff = false;
     m_speller.clearMemories();
 }
@@ -94,8 +95,8 @@ int NotationWriter::PutElement(Step step, int pitch, int length, bool continues)
     // exactly, or after its dashes) is tied to its earlier step: struck again, it
     // would be two notes. The earlier step opens the tie, or carries it on when it
     // closed one itself.
-    if (ties && continues && m_tie == TieNone && m_lastNoteAt > 0 && m_lastNoteAt < m_text.size()) {
-        if (m_text.at(m_lastNoteAt - 1) == u'V')
+    if (ties && continues && m_tie == TieNone && m_lastNoteAt >= 0 && m_lastNoteAt < m_text.size()) {
+        if (m_lastNoteAt > 0 && m_text.at(m_lastNoteAt - 1) == u'V')
             m_text[m_lastNoteAt - 1] = u'X';
         else
             m_text.insert(m_lastNoteAt, QLatin1Char('Z'));
@@ -217,14 +218,23 @@ void NotationWriter::SplitElement(int pitch, double length)
     // 156 ticks at 480 per quarter (a triplet eighth written as 26 time slots) is 2.6.
     const float single = float(length);
     if ((single >= 2.6f && single <= 2.8f) || (single >= 5.3f && single <= 5.4f)) {
+        m_carry += length - cint(3 * length) / 3.0;
         writeTripletNote(pitch, length);
         return;
     }
-    if (length != 0)
+    // What rounding each element to whole thirty-seconds leaves over is carried to
+    // the next element, so that a track of lengths that are no whole thirty-seconds
+    // (rolled chords, played music) does not drift against the other tracks.
+    length = std::min(length, double(MaxElementLength)) + m_carry;
+    const int whole = std::max(0, cint(length));
+    m_carry = std::clamp(length - whole, -0.5, 0.5);
+    // A gap too short to write (a player's or a staff editor's release a tick early)
+    // is nothing: it must not end the triplet that is being written.
+    if (whole > 0)
         dropOpenTriplet();
 
     const int denominator = m_settings.denominator;
-    int c = cint(std::min(length, double(MaxElementLength)));
+    int c = whole;
     auto add = [&c](int leftover) {
         if (leftover > 0)
             c += leftover;

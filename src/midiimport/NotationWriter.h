@@ -68,8 +68,9 @@ private:
     int m_group = 0;
     int m_triplets = 0;
     qsizetype m_tripletStart = -1; // where the open triplet's "T" stands
-    int m_tie = 0;                 // -1 ties off, 0 none, 1 opened at this note, 2 waiting for the next
-    qsizetype m_lastNoteAt = -1;   // where the last note step's pitch code starts: a tie opener goes there
+    int m_tie = 0;                 // -1 ties off, 0 none, 2 waiting for the next note step
+    qsizetype m_lastNoteAt = -1;   // where the last note step's degree stands: a tie opener goes before it
+    double m_carry = 0;            // thirty-seconds the rounding of earlier elements left over
     bool m_cutOff = false;
 };
 

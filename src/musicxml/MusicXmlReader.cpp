@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -370,6 +371,40 @@ private:
     // the part's measure length so that all lines keep their bars together.
     void splitIntoLines(const QString& name, int sourcePart)
     {
+        // A voice is one line even where some of its notes stand on the other staff
+        // (cross-staff writing); only a voice number used on two staves at once, by
+        // editors that number voices per staff, makes a line per staff.
+        QSet<int> perStaff;
+        for (const Frame& f : m_frames) {
+            QMap<int, QMap<qint64, int>> staffAt; // voice: onset: staff
+            for (const Placed& p : f.notes) {
+                if (p.note.grace)
+                    continue;
+                auto& at = staffAt[p.voice];
+                const auto it = at.constFind(p.onset);
+                if (it != at.constEnd() && it.value() != p.staff)
+                    perStaff.insert(p.voice);
+                at.insert(p.onset, p.staff);
+            }
+        }
+        QMap<int, QMap<int, int>> staffCounts; // voice: staff: notes
+        for (const Frame& f : m_frames)
+            for (const Placed& p : f.notes)
+                ++staffCounts[p.voice][p.staff];
+        QMap<int, int> homeStaff; // voice: the staff most of its notes stand on
+        for (auto v = staffCounts.cbegin(); v != staffCounts.cend(); ++v) {
+            int best = 1;
+            int most = -1;
+            for (auto st = v->cbegin(); st != v->cend(); ++st)
+                if (st.value() > most)
+                    best = st.key(), most = st.value();
+            homeStaff.insert(v.key(), best);
+        }
+        for (Frame& f : m_frames)
+            for (Placed& p : f.notes)
+                if (!perStaff.contains(p.voice))
+                    p.staff = homeStaff.value(p.voice, p.staff);
+
         std::vector<std::pair<int, int>> keys; // staff, voice index
         for (const Frame& f : m_frames)
             for (const Placed& p : f.notes)

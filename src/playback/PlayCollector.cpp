@@ -203,6 +203,10 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
                 }
                 if (tie == TieOpened)
                     tie = TieOpen;
+                // What closes the line at the record's end (its last bar line) does not
+                // stop a note whose tie goes on into the next record.
+                if (s == length && code == notation::PitchNone && tie == TieOpen)
+                    code = notation::PitchContinue;
 
                 if (code == notation::PitchRest || code == notation::PitchNone) {
                     m_voices.closeEntry(v, sounding[size_t(v)]);

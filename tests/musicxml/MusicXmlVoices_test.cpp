@@ -188,7 +188,7 @@ TEST(MusicXmlVoices, LyricsStayWithTheirPartThroughImportAndExport)
     EXPECT_EQ(r.records, 1);
     EXPECT_EQ(r.lyricRecords, 1);
     ASSERT_TRUE(c.query(Query::MemNotes));
-    EXPECT_EQ(splitNoteLines(c.text(u"datap")).size(), 4);
+    EXPECT_EQ(notation::splitNoteLines(c.text(u"datap")).size(), 4);
 
     const std::vector<SourceRecord> records = readSourceRecords(c);
     ASSERT_EQ(records.size(), 1u);
@@ -203,4 +203,21 @@ TEST(MusicXmlVoices, LyricsStayWithTheirPartThroughImportAndExport)
         for (const Measure& m : back.parts[p].measures)
             for (const Note& n : m.notes)
                 EXPECT_TRUE(n.lyrics.join(QString()).isEmpty()) << "part " << p;
+}
+
+// In the code a slur over two neighbouring notes of one pitch ties them: a slur over
+// repeated notes is left out (and said), one over different pitches kept.
+TEST(MusicXmlVoices, SlursOverRepeatedNotesAreLeftOut)
+{
+    const QByteArray attributes = "<attributes><divisions>1</divisions></attributes>";
+    const QByteArray start = "<notations><slur type=\"start\" number=\"1\"/></notations>";
+    const QByteArray stop = "<notations><slur type=\"stop\" number=\"1\"/></notations>";
+    const Coded repeated = toCode(score(attributes, {note("E", 4, 1, "quarter", 1, 1, start) + note("E", 4, 1, "quarter")
+                                                     + note("E", 4, 1, "quarter") + note("D", 4, 1, "quarter", 1, 1, stop)}));
+    EXPECT_EQ(repeated.lines.value(0), QStringLiteral("3332/"));
+    EXPECT_TRUE(repeated.unsupported.join(u';').contains(QStringLiteral("slurs over repeated notes")));
+    const Coded different = toCode(score(attributes, {note("E", 4, 1, "quarter", 1, 1, start) + note("F", 4, 1, "quarter")
+                                                      + note("E", 4, 1, "quarter") + note("D", 4, 1, "quarter", 1, 1, stop)}));
+    EXPECT_EQ(different.lines.value(0), QStringLiteral("Z3X4X3V2/"));
+    EXPECT_TRUE(different.unsupported.isEmpty()) << different.unsupported.join(u';').toStdString();
 }

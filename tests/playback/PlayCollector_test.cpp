@@ -120,6 +120,7 @@ TEST(PlayCollector, TiesBelongToTheirVoice)
     const Case cases[] = {
         {{"Z1:::V1:::\r\n55555555"}, {"0:60,640;", "1:67,80;67,80;67,80;67,80;67,80;67,80;67,80;67,80;"}},
         {{"1:Z1:", "V1:::"}, {"0:60,160;60,480;"}},
+        {{"1:Z1:/", "V1:::/"}, {"0:60,160;60,480;"}}, // the system's last bar line does not end it
         {{"1:Z1:\r\n3:::", "V1:::\r\n3:::"}, {"0:60,160;60,480;", "1:64,320;64,320;"}},
         // Only the same voice holds the note: a tie open in line 1 does not reach line 2.
         {{"1:::\r\n1:Z3:", "5:::\r\nV3:::"}, {"0:60,320;67,320;", "1:60,160;64,480;"}},

@@ -91,7 +91,7 @@ TEST(PlayRun, PlayAllWalksThePagesUntilAnEmptyOne)
 
     // One 14-byte position per slot of every played record.
     const QByteArray positions = test::readAll(r.positionsPath);
-    EXPECT_EQ(positions.size(), 4 * 81 * PlayPositionSize);
+    EXPECT_EQ(positions.size(), 4 * 80 * PlayPositionSize);
     EXPECT_EQ(r.positionEnd, positions.size() + 1);
     PlayPosition last;
     ASSERT_TRUE(decodePlayPosition(positions, positions.size() - PlayPositionSize, last));
@@ -122,7 +122,7 @@ TEST(PlayRun, PlaySelectionInSelectionOrder)
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.recordsPlayed, 2);
     EXPECT_EQ(voiceTexts(engine), QStringList({"0:64,80;60,80;"}));
-    EXPECT_EQ(test::readAll(r.positionsPath).size(), 2 * 81 * PlayPositionSize);
+    EXPECT_EQ(test::readAll(r.positionsPath).size(), 2 * 80 * PlayPositionSize);
     EXPECT_TRUE(QFile::exists(PlayEngine::playDataFile(d.work())));
     EXPECT_EQ(host.calls, QStringList({"busy Msg_PrePlayOpr", "snapshot 0 m0.tmp", "busy "}));
 }
