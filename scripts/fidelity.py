@@ -18,8 +18,8 @@ table gives, per file and way, the notes of the reference, the share matched
 round trip also whether the exported MusicXML validates against the MusicXML
 schema (the one MuseScore 3 carries in its program) and whether LilyPond's
 musicxml2ly converts it without error. Drum
-channels are left out: they have no pitch to keep. Repeats are played as written
-by MuseScore and once by Kantorel, so scores with repeats are listed with the
+channels are left out: they have no pitch to keep. Repeats and jumps are played as
+written by MuseScore and once by Kantorel, so scores with them are listed with the
 note "repeats".
 
 Usage: scripts/fidelity.py [--cli build/program/kantorel-cli] [--keep DIR] FILE...
@@ -202,8 +202,9 @@ def checks(tools, xml, schema):
 
 
 def has_repeats(xml_path):
+    """Repeats, endings or jumps (da capo, dal segno, coda), which MuseScore plays."""
     text = open(xml_path, encoding="utf-8", errors="replace").read()
-    return "<repeat " in text or "<ending " in text
+    return "<repeat " in text or "<ending " in text or re.search(r"<sound [^>]*(dacapo|dalsegno|tocoda)=", text) is not None
 
 
 def share(part, whole):
