@@ -28,7 +28,7 @@ const CommandEntry kCommandTable[] = {
     {"set-line-style", "FILE.krm --record BH --line N staff|jianpu", Runner::Drawing},
     {"export-musicxml", "FILE.krm OUT.musicxml [--selection BH,BH...]", Runner::Export},
     {"import-musicxml",
-     "IN.musicxml|IN.mxl OUT.krm [--parts 1,3] [--transpose N] [--bars-per-line N] [--replace]",
+     "IN.musicxml|IN.mxl OUT.krm [--parts 1,3] [--voices 1,2] [--transpose N] [--bars-per-line N] [--replace]",
      Runner::Export},
 };
 

@@ -4,6 +4,7 @@
 
 #include "midiimport/MidiFileReader.h"
 #include "midiimport/MidiLayout.h"
+#include "midiimport/MidiMeta.h"
 #include "notation/draw/TextMeasurer.h"
 #include "notation/fonts/FontList.h"
 #include "services/Language.h"
@@ -15,8 +16,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace kantorel::cli {
 
@@ -77,6 +81,8 @@ Outcome cmdImportMidi(const QStringList& a)
     const QString trackOption = takeOption(args, QStringLiteral("--tracks"));
     const bool replace = takeFlag(args, QStringLiteral("--replace"));
     midiimport::ImportSettings settings;
+    const bool metreGiven = args.contains(QStringLiteral("--metre"));
+    const bool keyGiven = args.contains(QStringLiteral("--transpose"));
     Outcome o = readImportSettings(args, settings);
     if (o.code)
         return o;
@@ -85,7 +91,22 @@ Outcome cmdImportMidi(const QStringList& a)
     if (QFileInfo::exists(args[1]) && !replace)
         return Outcome::fail(QStringLiteral("%1 exists already (use --replace)").arg(args[1]));
 
-    midiimport::MidiReadResult read = midiimport::ReadMidiFile(args[0], settings, unnamedTrackText());
+    // The file's own metre and key are taken unless the command gives them: the
+    // notes are then written as degrees of that key, which the header plays.
+    QFile file(args[0]);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], file.errorString()));
+    const QByteArray bytes = file.readAll();
+    midiimport::MidiMeta meta = midiimport::readMidiMeta(bytes);
+    if (metreGiven)
+        meta.hasMetre = false;
+    else if (meta.hasMetre)
+        settings.numerator = meta.numerator, settings.denominator = meta.denominator;
+    if (keyGiven)
+        meta.hasKey = false;
+    else if (meta.hasKey)
+        settings.transposition = -midiimport::tonicSemitones(meta.fifths);
+    midiimport::MidiReadResult read = midiimport::ReadMidiFile(bytes, settings, unnamedTrackText());
     if (!read.ok)
         return Outcome::fail(QStringLiteral("%1: %2").arg(args[0], read.error));
     QList<qint64> chosen;
@@ -110,6 +131,8 @@ Outcome cmdImportMidi(const QStringList& a)
     }
     for (const QString& w : read.warnings)
         listing += QStringLiteral("note: %1\n").arg(w);
+    if (std::none_of(read.tracks.begin(), read.tracks.end(), [](const midiimport::MidiTrack& t) { return t.selected; }))
+        listing += QStringLiteral("note: the file holds no note to import\n");
 
     ImportedDocument doc;
     if (const Outcome o = doc.open(); o.code)
@@ -120,6 +143,8 @@ Outcome cmdImportMidi(const QStringList& a)
     const midiimport::MidiLayoutResult laid = midiimport::LoadMidiStr(doc.cursor, read.tracks, *measurer, layout);
     if (!laid.status)
         listing += QStringLiteral("note: %1\n").arg(laid.status.message);
+    if (const Status st = midiimport::writeMidiHeader(doc.cursor, meta); !st)
+        listing += QStringLiteral("note: %1\n").arg(st.message);
     if (const Status st = doc.saveAs(args[1]); !st)
         return Outcome::fail(st.message);
     return Outcome::ok(listing + QStringLiteral("wrote %1: %2 record(s) on %3 page(s)\n")

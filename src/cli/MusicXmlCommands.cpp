@@ -50,6 +50,7 @@ Outcome cmdImportMusicXml(const QStringList& a)
 {
     QStringList args = a;
     const QString partOption = takeOption(args, QStringLiteral("--parts"));
+    const QString voiceOption = takeOption(args, QStringLiteral("--voices"));
     const QString transpose = takeOption(args, QStringLiteral("--transpose"));
     const QString bars = takeOption(args, QStringLiteral("--bars-per-line"));
     const bool replace = takeFlag(args, QStringLiteral("--replace"));
@@ -74,25 +75,39 @@ Outcome cmdImportMusicXml(const QStringList& a)
     const musicxml::ReadResult read = musicxml::readMusicXmlFile(args[0]);
     if (!read.ok)
         return Outcome::fail(read.error.startsWith(args[0]) ? read.error : QStringLiteral("%1: %2").arg(args[0], read.error));
-    QList<qint64> chosen;
-    if (!partOption.isEmpty() && !parseNumberList(partOption, chosen))
+    // --parts chooses parts of the score with all their staves and voices, --voices
+    // the lines listed below one by one.
+    QList<qint64> chosenParts, chosenLines;
+    if (!partOption.isEmpty() && !parseNumberList(partOption, chosenParts))
         return Outcome::fail(QStringLiteral("--parts expects part numbers separated by commas"));
-    const int partCount = int(read.score.parts.size());
-    for (const qint64 n : chosen) {
+    if (!voiceOption.isEmpty() && !parseNumberList(voiceOption, chosenLines))
+        return Outcome::fail(QStringLiteral("--voices expects line numbers separated by commas"));
+    const auto& lines = read.score.parts;
+    const int lineCount = int(lines.size());
+    const int partCount = lines.empty() ? 0 : lines.back().source;
+    for (const qint64 n : chosenParts)
         if (n < 1 || n > partCount)
             return Outcome::fail(QStringLiteral("part %1 does not exist (the score has %2)").arg(n).arg(partCount));
-        if (n > 20)
-            return Outcome::fail(QStringLiteral("only the first 20 parts can be imported"));
-        options.parts << int(n);
-    }
+    for (const qint64 n : chosenLines)
+        if (n < 1 || n > lineCount)
+            return Outcome::fail(QStringLiteral("line %1 does not exist (the score has %2)").arg(n).arg(lineCount));
+    for (int i = 0; i < lineCount; ++i)
+        if (chosenLines.contains(i + 1) || chosenParts.contains(lines[size_t(i)].source))
+            options.parts << i + 1;
+    if (options.parts.size() > 20)
+        return Outcome::fail(QStringLiteral("at most 20 lines can be imported (%1 chosen)").arg(options.parts.size()));
+    if (options.parts.isEmpty() && lineCount > 20)
+        for (int i = 1; i <= 20; ++i)
+            options.parts << i;
     QString listing;
-    for (int i = 0; i < partCount; ++i) {
-        const bool on = chosen.isEmpty() ? i < 20 : chosen.contains(i + 1);
-        listing += QStringLiteral("%1 part %2 \"%3\": %4 measure(s)\n")
+    for (int i = 0; i < lineCount; ++i) {
+        const bool on = options.parts.isEmpty() || options.parts.contains(i + 1);
+        listing += QStringLiteral("%1 line %2 (part %3) \"%4\": %5 measure(s)\n")
                        .arg(on ? QStringLiteral("*") : QStringLiteral(" "))
                        .arg(i + 1)
-                       .arg(read.score.parts[size_t(i)].name)
-                       .arg(read.score.parts[size_t(i)].measures.size());
+                       .arg(lines[size_t(i)].source)
+                       .arg(lines[size_t(i)].name)
+                       .arg(lines[size_t(i)].measures.size());
     }
 
     ImportedDocument doc;

@@ -2,6 +2,7 @@
 
 #include "commands/PitchSpeller.h"
 #include "midiimport/NotationWriter.h"
+#include "midiimport/TrackVoices.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -271,6 +272,7 @@ MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settin
     NotationWriter writer(settings, speller);
     qsizetype pos = HeaderSize;
     QStringList cutTracks;
+    int splitTracks = 0;
     for (int j = 1; j <= trackCount; ++j) {
         if (pos + ChunkHeadSize > file.size()) {
             result.warnings << QStringLiteral("the file ends before track %1").arg(j);
@@ -297,8 +299,32 @@ MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settin
         if (writer.cutOff())
             cutTracks << QString::number(j);
         track.text = writer.text();
-        result.tracks.push_back(track);
         pos = start + qsizetype(length);
+
+        // Overlapping notes: a line per voice, as long as the lines stay within the
+        // track table. Chords read as one note are not parted.
+        const auto voices = settings.ignoreChords ? std::vector<std::vector<TimedNote>>()
+                                                  : splitVoices(trackNotes(file, start, end), result.division / 8);
+        const int room = MaxMidiTracks - int(result.tracks.size()) - (trackCount - j);
+        if (voices.size() > 1 && int(voices.size()) <= room) {
+            ++splitTracks;
+            for (size_t v = 0; v < voices.size(); ++v) {
+                const QByteArray bytes = voiceTrackBytes(voices[v]);
+                MidiTrack part;
+                part.name = QStringLiteral("%1 (%2)").arg(track.name).arg(v + 1);
+                writer.startTrack();
+                TrackBytes voiceIn(bytes, 0, bytes.size());
+                TrackReader voiceReader(settings, writer, result.division);
+                QString ignored;
+                voiceReader.read(voiceIn, ignored, error);
+                if (writer.cutOff() && !cutTracks.contains(QString::number(j)))
+                    cutTracks << QString::number(j);
+                part.text = writer.text();
+                result.tracks.push_back(part);
+            }
+            continue;
+        }
+        result.tracks.push_back(track);
     }
     // One message for every track the limits cut.
     if (!cutTracks.isEmpty())
@@ -306,6 +332,8 @@ MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settin
                                .arg(cutTracks.join(QStringLiteral(", ")))
                                .arg(NotationWriter::MaxTrackBars)
                                .arg(NotationWriter::MaxTrackText);
+    if (splitTracks > 0)
+        result.warnings << QStringLiteral("%1 track(s) with overlapping notes were parted into voices, a line each").arg(splitTracks);
     if (result.tracks.empty() && trackCount > 0) {
         result.error = QStringLiteral("the file holds no track");
         return result;

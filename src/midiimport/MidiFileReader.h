@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading a Standard MIDI File of format 1 into notation code, one line per track.
+// Reading a Standard MIDI File of format 1 into notation code, one line per track
+// (per voice of a track whose notes overlap).
 // The reader walks each track's events and hands every element that completes (a
 // note, a rest, or a note with the notes struck together with it) to the notation
 // writer, so reading with given import settings directly yields the notation text

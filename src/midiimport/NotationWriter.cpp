@@ -9,7 +9,7 @@ namespace kantorel::midiimport {
 
 namespace {
 
-enum Tie { TiesOff = -1, TieNone = 0, TieOpened = 1, TieWaiting = 2 };
+enum Tie { TiesOff = -1, TieNone = 0, TieWaiting = 2 };
 
 // Rounds to the nearest whole number, halves to even, held inside the int range.
 int cint(double v)
@@ -58,6 +58,8 @@ void NotationWriter::startTrack()
     m_triplets = 0;
     m_tripletStart = -1;
     m_tie = m_settings.ties ? TieNone : TiesOff;
+    m_lastNoteAt = -1;
+    m_carry = 0;
     m_cutOff = false;
     m_speller.clearMemories();
 }
@@ -76,7 +78,7 @@ void NotationWriter::closeBar()
     ++m_bars;
 }
 
-int NotationWriter::PutElement(Step step, int pitch, int length)
+int NotationWriter::PutElement(Step step, int pitch, int length, bool continues)
 {
     const int barLength = m_settings.barLength();
     const int beat = m_settings.beatGroup();
@@ -88,16 +90,25 @@ int NotationWriter::PutElement(Step step, int pitch, int length)
     if (pitch != -1)
         pitch += m_settings.transposition;
     int rest = 0;
-    QString tieMark;
+    const bool ties = m_tie != TiesOff && pitch != -1 && step == Step::Note;
+    // A note that goes on sounding in a new step (after a bar line its step filled
+    // exactly, or after its dashes) is tied to its earlier step: struck again, it
+    // would be two notes. The earlier step opens the tie, or carries it on when it
+    // closed one itself.
+    if (ties && continues && m_tie == TieNone && m_lastNoteAt >= 0 && m_lastNoteAt < m_text.size()) {
+        if (m_lastNoteAt > 0 && m_text.at(m_lastNoteAt - 1) == u'V')
+            m_text[m_lastNoteAt - 1] = u'X';
+        else
+            m_text.insert(m_lastNoteAt, QLatin1Char('Z'));
+        m_tie = TieWaiting;
+    }
+    bool opens = false;
 
     if (m_bar + length > barLength) {
         const int over = m_bar + length - barLength;
         length = fittingLength(length - over);
         rest = original - length;
-        if (step == Step::Note && m_tie == TieNone) {
-            m_tie = TieOpened;
-            tieMark = QStringLiteral("Z");
-        }
+        opens = ties;
     }
 
     switch (step) {
@@ -110,10 +121,7 @@ int NotationWriter::PutElement(Step step, int pitch, int length)
             m_text += QLatin1Char(' ');
             m_group = 0;
         }
-        if (m_tie == TieWaiting) {
-            tieMark = QStringLiteral("V");
-            m_tie = TieNone;
-        }
+        const bool closes = ties && m_tie == TieWaiting;
         const bool chord = !m_chord.isEmpty();
         if (chord)
             m_text += QLatin1Char('q');
@@ -122,16 +130,21 @@ int NotationWriter::PutElement(Step step, int pitch, int length)
             if (fit >= 1 && fit <= 32)
                 length = fittingLength(fit);
             rest = original - length;
-            if (m_tie == TieNone) {
-                m_tie = TieOpened;
-                tieMark = QStringLiteral("Z");
-            }
+            opens = ties;
         }
-        m_text += m_speller.PitchToCode(pitch, length, {}, tieMark);
+        // A piece both ends one tie and starts the next: the span goes on over it.
+        const QString tieMark = closes && opens ? QStringLiteral("X")
+                                : closes        ? QStringLiteral("V")
+                                : opens         ? QStringLiteral("Z")
+                                                : QString();
+        const QString code = m_speller.PitchToCode(pitch, length, {}, tieMark);
+        // The degree is the code's last character, and a tie mark goes just before it.
+        m_lastNoteAt = pitch == -1 ? -1 : m_text.size() + code.size() - 1;
+        m_text += code;
         if (chord)
             m_text += m_chord + QLatin1Char('w');
-        if (m_tie == TieOpened)
-            m_tie = TieWaiting;
+        if (ties)
+            m_tie = opens ? TieWaiting : TieNone;
         m_group += length;
         break;
     }
@@ -205,21 +218,36 @@ void NotationWriter::SplitElement(int pitch, double length)
     // 156 ticks at 480 per quarter (a triplet eighth written as 26 time slots) is 2.6.
     const float single = float(length);
     if ((single >= 2.6f && single <= 2.8f) || (single >= 5.3f && single <= 5.4f)) {
+        m_carry += length - cint(3 * length) / 3.0;
         writeTripletNote(pitch, length);
         return;
     }
-    if (length != 0)
+    // What rounding each element to whole thirty-seconds leaves over is carried to
+    // the next element, so that a track of lengths that are no whole thirty-seconds
+    // (rolled chords, played music) does not drift against the other tracks.
+    length = std::min(length, double(MaxElementLength)) + m_carry;
+    const int whole = std::max(0, cint(length));
+    m_carry = std::clamp(length - whole, -0.5, 0.5);
+    // A gap too short to write (a player's or a staff editor's release a tick early)
+    // is nothing: it must not end the triplet that is being written.
+    if (whole > 0)
         dropOpenTriplet();
 
     const int denominator = m_settings.denominator;
-    int c = cint(std::min(length, double(MaxElementLength)));
+    int c = whole;
     auto add = [&c](int leftover) {
         if (leftover > 0)
             c += leftover;
     };
+    bool started = false; // a step of this element is written: later note steps continue it
+    auto note = [&](int l) {
+        const int r = PutElement(Step::Note, pitch, l, started);
+        started = true;
+        return r;
+    };
     while (c > 0 && m_bars < MaxTrackBars && m_text.size() <= MaxTrackText) {
         if (c >= 8) {
-            int r = PutElement(Step::Note, pitch, 8);
+            int r = note(8);
             c -= 8;
             add(r);
             if (r != 0)
@@ -241,7 +269,7 @@ void NotationWriter::SplitElement(int pitch, double length)
                 add(PutElement(Step::Dot, pitch, 4));
             }
         } else if (c >= 4) {
-            const int r = PutElement(Step::Note, pitch, 4);
+            const int r = note(4);
             c -= 4;
             add(r);
             if (r != 0 || c < 2)
@@ -249,7 +277,7 @@ void NotationWriter::SplitElement(int pitch, double length)
             c -= 2;
             add(PutElement(Step::Dot, pitch, 2));
         } else if (c >= 2) {
-            const int r = PutElement(Step::Note, pitch, 2);
+            const int r = note(2);
             c -= 2;
             add(r);
             if (r != 0 || c < 1)
@@ -258,7 +286,7 @@ void NotationWriter::SplitElement(int pitch, double length)
             add(PutElement(Step::Dot, pitch, 1));
         } else {
             c -= 1;
-            PutElement(Step::Note, pitch, 1);
+            note(1);
         }
     }
     if (m_text.size() > MaxTrackText || c > 0)

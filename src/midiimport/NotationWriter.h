@@ -3,8 +3,8 @@
 // Writing the timed elements of one MIDI track (a note, a rest, or a note with
 // chord companions) as notation code: each element is cut into notes, dots and
 // dashes of written lengths, bar lines go where the bars fill up, spaces between
-// beat groups, and the pieces of a note split at a bar line or beat boundary are
-// joined by a tie. Lengths are in thirty-second notes (8 = quarter).
+// beat groups, and the pieces of a note split at a bar line or beat boundary, or
+// held on past its dashes, are joined by a tie so that it sounds once. Lengths are in thirty-second notes (8 = quarter).
 
 #include "midiimport/ImportSettings.h"
 
@@ -53,7 +53,8 @@ private:
     enum class Step { Note, Dot, Dash };
     // PutElement: writes one step; returns the length that did not fit (0 none, -1
     // when the step exactly completed a bar).
-    int PutElement(Step step, int pitch, int length);
+    // `continues`: the step goes on sounding the note of the step before it.
+    int PutElement(Step step, int pitch, int length, bool continues = false);
     void closeBar();
     void writeTripletNote(int pitch, double length);
     void dropOpenTriplet();
@@ -67,7 +68,9 @@ private:
     int m_group = 0;
     int m_triplets = 0;
     qsizetype m_tripletStart = -1; // where the open triplet's "T" stands
-    int m_tie = 0;                 // -1 ties off, 0 none, 1 opened at this note, 2 waiting for the next
+    int m_tie = 0;                 // -1 ties off, 0 none, 2 waiting for the next note step
+    qsizetype m_lastNoteAt = -1;   // where the last note step's degree stands: a tie opener goes before it
+    double m_carry = 0;            // thirty-seconds the rounding of earlier elements left over
     bool m_cutOff = false;
 };
 

@@ -58,7 +58,7 @@ SystemLayoutResult laySystems(TableCursor& cursor, const std::vector<std::vector
 
     const PaperSize page = paperSize(cursor);
     const double lineHeight = measurer.height(MeasureSize);
-    const double noteHeight = lyrics ? measurer.height(RecordFontSize) : 0;
+    const double noteHeight = measurer.height(RecordFontSize);
     const double lyricHeight = lyrics ? measurer.heightIn(options.lyricFont, options.lyricSize, false, false) : 0;
     const double width = 0.8 * page.width;
     const double left = (page.width - width) / 2;
@@ -107,7 +107,12 @@ SystemLayoutResult laySystems(TableCursor& cursor, const std::vector<std::vector
                 r.x = float(left);
                 r.y = float(y);
                 r.w = float(right);
-                r.h = float(y + lineHeight);
+                // A system with lyrics stores the bottom its drawing will have (the
+                // lines stacked from 0.3 of a line below the top, and the lyrics'
+                // room): what reads the record before it is first drawn (the
+                // MusicXML export, placing lyrics on their line) sees where each
+                // line stands.
+                r.h = float(lyricRoom > 0 ? y + (double(lines.size()) + 0.3) * noteHeight + lyricRoom : y + lineHeight);
                 r.fn = options.noteFont;
                 r.fs = RecordFontSize;
                 r.fc = options.textColour;

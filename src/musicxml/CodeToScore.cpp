@@ -6,10 +6,12 @@
 #include "notation/code/Token.h"
 #include "playback/VoiceLists.h"
 #include "store/Pages.h"
+#include "store/PropertyString.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kantorel::musicxml {
@@ -451,22 +453,56 @@ bool isPlayedNoteRecord(const Record& r)
     return r.t == int(Layer::Note) && r.note && recordKind(r) == RecordKind::Note;
 }
 
+// Where each line of a note record ends, as the layout stacks them: the first
+// line's top 0.3 of a line height below the record's top, each line a line height
+// and its own gap below the one before. The line height is what the record's stored
+// bottom leaves after the gaps, or, for a record never drawn, 20 twips a point.
+std::vector<double> lineBottoms(const Record& note, qsizetype lines)
+{
+    const PropertyString props(note.exp);
+    std::vector<double> gaps;
+    double gapSum = 0;
+    for (qsizetype i = 0; i < lines; ++i) {
+        const double gap = PropertyString::listItem(props.field(PropertyString::LineSpacing), int(i)).trimmed().toDouble();
+        gaps.push_back(std::isfinite(gap) ? std::clamp(gap, -100000.0, 100000.0) * 15 : 0);
+        gapSum += gaps.back();
+    }
+    double lineHeight = (note.h - note.y - gapSum) / (double(lines) + 0.3);
+    const double drawnAtLeast = 0.5 * 20 * std::max<double>(note.fs, 1);
+    if (!(lineHeight >= drawnAtLeast))
+        lineHeight = 20 * std::max<double>(note.fs, 1);
+    std::vector<double> bottoms;
+    double top = note.y + 0.3 * lineHeight;
+    for (qsizetype i = 0; i < lines; ++i) {
+        top += lineHeight + gaps[size_t(i)];
+        bottoms.push_back(top);
+    }
+    return bottoms;
+}
+
 // The lyric records under a note record: the records of the lyrics layer that follow
 // it in the page's order, up to the next note record. Each goes to the line whose
-// share of the record's height it starts in (the last line when below the record).
+// band (the line and the gap below it) it starts in, as the lyric layout places it;
+// below the record, to the last line.
 void addLyrics(SourceRecord& source, const Record& note, const QList<Record>& page, qsizetype from)
 {
     const qsizetype lines = source.lines.size();
     source.verses.assign(size_t(lines), QStringList());
-    const double height = std::max<double>(1, note.h - note.y);
+    if (lines == 0)
+        return;
+    const std::vector<double> bottoms = lineBottoms(note, lines);
     for (qsizetype i = from; i < page.size(); ++i) {
         const Record& r = page[i];
         if (isPlayedNoteRecord(r))
             break;
         if (r.t != int(Layer::Lyric) || r.note || r.datap.startsWith(u'>'))
             continue;
-        qsizetype line = qsizetype((r.y - note.y) / height * double(lines));
-        line = std::clamp<qsizetype>(line, 0, lines - 1);
+        qsizetype line = lines - 1;
+        for (qsizetype k = 0; k < lines; ++k)
+            if (bottoms[size_t(k)] > r.y) {
+                line = k;
+                break;
+            }
         source.verses[size_t(line)] << splitNoteLines(r.datap);
     }
 }

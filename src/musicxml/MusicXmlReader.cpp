@@ -1,6 +1,8 @@
 #include "musicxml/MusicXmlReader.h"
 
 #include <QBuffer>
+#include <QMap>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,6 +10,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -23,6 +26,48 @@ int stepIndex(QStringView s)
     static constexpr QStringView Steps = u"CDEFGAB";
     return s.size() == 1 ? int(Steps.indexOf(s.at(0).toUpper())) : -1;
 }
+
+// A transposing instrument's interval from written to concert pitch.
+struct Transpose {
+    int chromatic = 0, diatonic = 0, octaves = 0;
+    SpelledPitch apply(SpelledPitch p) const
+    {
+        if (chromatic == 0 && diatonic == 0 && octaves == 0)
+            return p;
+        p.midi += chromatic + 12 * octaves;
+        const int steps = p.step + diatonic;
+        p.octave += octaves + (steps >= 0 ? steps / 7 : (steps - 6) / 7);
+        p.step = ((steps % 7) + 7) % 7;
+        p.alter = p.midi - (12 * (p.octave + 1) + StepSemitones[size_t(p.step)]);
+        if (p.alter < -2 || p.alter > 2) {
+            // An interval given without its letters: spelled from the pitch alone.
+            p.octave = p.midi / 12 - 1;
+            p.step = 0;
+            p.alter = 0;
+            for (int s = 6; s >= 0; --s)
+                if (StepSemitones[size_t(s)] <= p.midi % 12) {
+                    p.step = s;
+                    p.alter = p.midi % 12 - StepSemitones[size_t(s)];
+                    break;
+                }
+        }
+        return p;
+    }
+};
+
+// A note as read, with the staff and voice it belongs to and its onset in the measure.
+struct Placed {
+    int staff = 1;
+    int voice = 0; // index into the part's voice names
+    qint64 onset = 0;
+    Note note;
+};
+
+struct Frame {
+    Measure skeleton; // bar lines and time signature; notes are per line
+    qint64 length = 0;
+    std::vector<Placed> notes;
+};
 
 class Reader {
 public:
@@ -76,6 +121,8 @@ public:
         for (const QString& u : m_unsupported)
             if (!m_score.unsupported.contains(u))
                 m_score.unsupported << u;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            m_score.unsupported << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
         out.ok = true;
         out.score = std::move(m_score);
         return out;
@@ -87,6 +134,9 @@ private:
         if (!m_unsupported.contains(what))
             m_unsupported << what;
     }
+
+    // A loss counted note by note, reported once with its count.
+    void count(const QString& what) { ++m_counts[what]; }
 
     QString text() { return r.readElementText(QXmlStreamReader::SkipChildElements).trimmed(); }
 
@@ -203,54 +253,78 @@ private:
 
     void part(const QString& id)
     {
-        Part p;
         const qsizetype at = m_partIds.indexOf(id);
-        p.name = at >= 0 ? m_partNames[at] : id;
+        const QString name = at >= 0 ? m_partNames[at] : id;
         m_divisions = 1;
-        m_voice.clear();
+        m_transpose = Transpose();
+        m_voices.clear();
+        m_frames.clear();
         m_first = m_score.parts.empty();
         while (r.readNextStartElement()) {
-            if (r.name() == u"measure" && p.measures.size() >= size_t(MaxMeasures)) {
+            if (r.name() == u"measure" && m_frames.size() >= size_t(MaxMeasures)) {
                 unsupported(QStringLiteral("measures after the %1th").arg(MaxMeasures));
                 r.skipCurrentElement();
             } else if (r.name() == u"measure") {
-                p.measures.push_back(measure());
+                measure();
             } else
                 r.skipCurrentElement();
         }
-        m_score.parts.push_back(std::move(p));
+        splitIntoLines(name, ++m_sourcePart);
     }
 
-    Measure measure()
+    // Time within a measure is kept in divisions of the score model, so that every
+    // staff and voice of the part is placed against the same clock.
+    qint64 toDivisions(qint64 duration) const
     {
-        Measure m;
+        return std::clamp<qint64>(duration * Divisions / m_divisions, 0, MaxNoteUnits * DivisionsPerUnit);
+    }
+
+    void measure()
+    {
+        Frame f;
+        m_cursor = 0;
+        m_frame = &f;
         while (r.readNextStartElement()) {
             const auto n = r.name();
             if (n == u"attributes")
-                attributes(m);
+                attributes(f.skeleton);
             else if (n == u"note")
-                note(m);
+                note();
             else if (n == u"barline")
-                barline(m);
+                barline(f.skeleton);
             else if (n == u"direction")
                 direction();
             else if (n == u"sound")
                 sound();
             else if (n == u"forward")
-                forward(m);
-            else if (n == u"backup") {
+                forward();
+            else if (n == u"backup")
+                backup();
+            else
                 r.skipCurrentElement();
-            } else {
-                r.skipCurrentElement();
-            }
         }
-        return m;
+        f.length = std::max(f.length, m_cursor);
+        m_frame = nullptr;
+        m_frames.push_back(std::move(f));
     }
 
-    // Time the read voice passes over without a note: an invisible rest.
-    void forward(Measure& m)
+    void backup()
     {
-        int duration = 0;
+        qint64 duration = 0;
+        while (r.readNextStartElement()) {
+            if (r.name() == u"duration")
+                duration = number();
+            else
+                r.skipCurrentElement();
+        }
+        m_cursor = std::max<qint64>(0, m_cursor - toDivisions(duration));
+    }
+
+    // Time passed over without a note: in a named voice an invisible rest, else
+    // only a move of the clock (a direction placed between notes).
+    void forward()
+    {
+        qint64 duration = 0;
         QString voice;
         int staff = 1;
         while (r.readNextStartElement()) {
@@ -263,14 +337,186 @@ private:
             else
                 r.skipCurrentElement();
         }
-        if (staff != 1 || (!voice.isEmpty() && !m_voice.isEmpty() && voice != m_voice) || duration <= 0)
+        const qint64 d = toDivisions(duration);
+        if (d <= 0)
             return;
-        Note n;
-        n.rest = true;
-        n.hidden = true;
-        n.duration = int(qint64(duration) * Divisions / m_divisions);
-        n.units = int(std::clamp<qint64>(qint64(duration) * 8 / m_divisions, 1, MaxNoteUnits));
-        m.notes.push_back(n);
+        if (!voice.isEmpty()) {
+            Note n;
+            n.rest = true;
+            n.hidden = true;
+            n.duration = int(d);
+            place(staff, voice, m_cursor, std::move(n));
+        }
+        advance(d);
+    }
+
+    void advance(qint64 d)
+    {
+        m_cursor += d;
+        m_frame->length = std::max(m_frame->length, m_cursor);
+    }
+
+    void place(int staff, const QString& voice, qint64 onset, Note&& n)
+    {
+        qsizetype v = m_voices.indexOf(voice.isEmpty() ? QStringLiteral("1") : voice);
+        if (v < 0) {
+            v = m_voices.size();
+            m_voices << (voice.isEmpty() ? QStringLiteral("1") : voice);
+        }
+        m_frame->notes.push_back({std::clamp(staff, 1, 99), int(v), onset, std::move(n)});
+    }
+
+    // A part's staves and voices become lines of their own, staff by staff and
+    // voice by voice within a staff (the upper voice first), each measure filled to
+    // the part's measure length so that all lines keep their bars together.
+    void splitIntoLines(const QString& name, int sourcePart)
+    {
+        // A voice is one line even where some of its notes stand on the other staff
+        // (cross-staff writing); only a voice number used on two staves at once, by
+        // editors that number voices per staff, makes a line per staff.
+        QSet<int> perStaff;
+        for (const Frame& f : m_frames) {
+            QMap<int, QMap<qint64, int>> staffAt; // voice: onset: staff
+            for (const Placed& p : f.notes) {
+                if (p.note.grace)
+                    continue;
+                auto& at = staffAt[p.voice];
+                const auto it = at.constFind(p.onset);
+                if (it != at.constEnd() && it.value() != p.staff)
+                    perStaff.insert(p.voice);
+                at.insert(p.onset, p.staff);
+            }
+        }
+        QMap<int, QMap<int, int>> staffCounts; // voice: staff: notes
+        for (const Frame& f : m_frames)
+            for (const Placed& p : f.notes)
+                ++staffCounts[p.voice][p.staff];
+        QMap<int, int> homeStaff; // voice: the staff most of its notes stand on
+        for (auto v = staffCounts.cbegin(); v != staffCounts.cend(); ++v) {
+            int best = 1;
+            int most = -1;
+            for (auto st = v->cbegin(); st != v->cend(); ++st)
+                if (st.value() > most)
+                    best = st.key(), most = st.value();
+            homeStaff.insert(v.key(), best);
+        }
+        for (Frame& f : m_frames)
+            for (Placed& p : f.notes)
+                if (!perStaff.contains(p.voice))
+                    p.staff = homeStaff.value(p.voice, p.staff);
+
+        std::vector<std::pair<int, int>> keys; // staff, voice index
+        for (const Frame& f : m_frames)
+            for (const Placed& p : f.notes)
+                if (std::find(keys.begin(), keys.end(), std::pair(p.staff, p.voice)) == keys.end())
+                    keys.emplace_back(p.staff, p.voice);
+        auto voiceOrder = [this](int v) {
+            bool ok = false;
+            const int n = m_voices.value(v).toInt(&ok);
+            return ok ? n : 1000 + v;
+        };
+        std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            return std::pair(a.first, voiceOrder(a.second)) < std::pair(b.first, voiceOrder(b.second));
+        });
+        if (keys.empty())
+            keys.emplace_back(1, 0);
+        int staves = 0;
+        for (const auto& k : keys)
+            staves = std::max(staves, k.first);
+        for (const auto& [staff, voice] : keys) {
+            Part line;
+            line.name = name;
+            line.source = sourcePart;
+            line.staff = staff;
+            line.voice = m_voices.value(voice, QStringLiteral("1"));
+            if (keys.size() > 1)
+                line.name = staves > 1 ? QStringLiteral("%1 (staff %2, voice %3)").arg(name).arg(staff).arg(line.voice)
+                                       : QStringLiteral("%1 (voice %2)").arg(name, line.voice);
+            line.measures.reserve(m_frames.size());
+            for (const Frame& f : m_frames)
+                line.measures.push_back(voiceMeasure(f, staff, voice));
+            m_score.parts.push_back(std::move(line));
+        }
+    }
+
+    // One voice's notes of a measure in time order. Where the written lengths and the
+    // voice's time part (notes shorter than a thirty-second, lengths that are no
+    // whole number of thirty-seconds, gaps), lengths are rounded to thirty-seconds
+    // against the measure's own clock, so that the bar and every later bar keep
+    // their places; what was rounded or dropped is counted.
+    Measure voiceMeasure(const Frame& f, int staff, int voice)
+    {
+        Measure m = f.skeleton;
+        std::vector<const Placed*> notes;
+        for (const Placed& p : f.notes)
+            if (p.staff == staff && p.voice == voice)
+                notes.push_back(&p);
+        std::stable_sort(notes.begin(), notes.end(), [](const Placed* a, const Placed* b) { return a->onset < b->onset; });
+        qint64 reached = 0; // where the voice's last note ends, exactly
+        qint64 written = 0; // where the code written so far ends
+        auto fill = [&](qint64 upTo, bool hidden) {
+            const qint64 units = (upTo - written + DivisionsPerUnit / 2) / DivisionsPerUnit;
+            if (units <= 0)
+                return;
+            Note rest;
+            rest.rest = true;
+            rest.hidden = hidden;
+            rest.units = int(units);
+            rest.duration = int(units * DivisionsPerUnit);
+            written += rest.duration;
+            m.notes.push_back(rest);
+        };
+        for (const Placed* p : notes) {
+            Note n = p->note;
+            if (n.grace) {
+                m.notes.push_back(std::move(n));
+                continue;
+            }
+            qint64 start = p->onset;
+            const qint64 end = start + n.duration;
+            if (start > reached) {
+                fill(start, false);
+                reached = start;
+            } else if (start < reached) {
+                if (end <= reached) {
+                    count(QStringLiteral("notes overlapping the note before them in their voice (left out)"));
+                    continue;
+                }
+                count(QStringLiteral("notes overlapping the note before them in their voice (shortened)"));
+                start = reached;
+            }
+            reached = end;
+            if (n.inTuplet && n.tuplet.actual > 0 && n.units > 0 && end - start == n.duration) {
+                const qint64 codeTime = qint64(n.units) * DivisionsPerUnit * n.tuplet.normal / n.tuplet.actual;
+                if (codeTime == n.duration) {
+                    written += codeTime;
+                    m.notes.push_back(std::move(n));
+                    continue;
+                }
+            }
+            // Rounded: the note ends at the thirty-second nearest to its true end.
+            const qint64 units = std::min<qint64>((end - written + DivisionsPerUnit / 2) / DivisionsPerUnit, MaxNoteUnits);
+            if (units <= 0) {
+                count(QStringLiteral("notes shorter than a thirty-second (left out; the bar keeps its length)"));
+                continue;
+            }
+            if (units * DivisionsPerUnit != end - start || n.inTuplet) {
+                count(n.inTuplet ? QStringLiteral("notes of tuplets the code cannot write (rounded to thirty-seconds in their beat)")
+                                 : QStringLiteral("notes rounded to thirty-seconds in their beat"));
+                if (n.inTuplet) {
+                    n.inTuplet = false;
+                    n.tuplet = Tuplet();
+                }
+            }
+            n.units = int(units);
+            n.duration = int(units * DivisionsPerUnit);
+            written += n.duration;
+            m.notes.push_back(std::move(n));
+        }
+        fill(f.length, false);
+        if (written > f.length + DivisionsPerUnit / 2)
+            count(QStringLiteral("bars longer than their measure after rounding"));
+        return m;
     }
 
     void sound()
@@ -354,12 +600,22 @@ private:
                 } else {
                     unsupported(QStringLiteral("time signatures other than 1 … 12 over 2, 4, 8, 16"));
                 }
-            } else if (n == u"staves") {
-                if (number() > 1)
-                    unsupported(QStringLiteral("parts on more than one staff (the first staff's first voice is read)"));
             } else if (n == u"transpose") {
-                unsupported(QStringLiteral("transposing instruments (read as written)"));
-                r.skipCurrentElement();
+                // Written pitch to concert pitch: the code is written at concert pitch.
+                Transpose t;
+                while (r.readNextStartElement()) {
+                    if (r.name() == u"chromatic")
+                        t.chromatic = std::clamp(number(), -48, 48);
+                    else if (r.name() == u"diatonic")
+                        t.diatonic = std::clamp(number(), -28, 28);
+                    else if (r.name() == u"octave-change")
+                        t.octaves = std::clamp(number(), -4, 4);
+                    else if (r.name() == u"double")
+                        t.octaves -= 1, r.skipCurrentElement();
+                    else
+                        r.skipCurrentElement();
+                }
+                m_transpose = t;
             } else {
                 r.skipCurrentElement();
             }
@@ -400,7 +656,7 @@ private:
         }
     }
 
-    void note(Measure& m)
+    void note()
     {
         Note n;
         n.hidden = r.attributes().value(QStringLiteral("print-object")) == u"no";
@@ -495,48 +751,45 @@ private:
                 r.skipCurrentElement();
             }
         }
-        // One voice of the first staff is read: the first voice met in the part.
-        if (staff != 1) {
-            unsupported(QStringLiteral("notes on a second staff"));
-            return;
-        }
-        if (m_voice.isEmpty())
-            m_voice = voice.isEmpty() ? QStringLiteral("1") : voice;
-        if (!voice.isEmpty() && voice != m_voice) {
-            unsupported(QStringLiteral("a second voice in a part"));
-            return;
-        }
         if (pitched)
-            n.pitches.push_back(pitch);
+            n.pitches.push_back(m_transpose.apply(pitch));
         else
             n.rest = true;
-        if (chord && !m.notes.empty() && !n.rest) {
-            Note& before = m.notes.back();
-            before.pitches.insert(before.pitches.end(), n.pitches.begin(), n.pitches.end());
-            before.tieStart = before.tieStart || n.tieStart;
-            for (qsizetype v = 0; v < n.lyrics.size(); ++v)
-                if (v >= before.lyrics.size() || before.lyrics[v].isEmpty()) {
-                    while (before.lyrics.size() <= v)
-                        before.lyrics << QString();
-                    before.lyrics[v] = n.lyrics[v];
+        if (chord) {
+            // A chord note sounds with the note before it in its voice and takes no time.
+            Placed* before = lastPlaced(staff, voice);
+            if (before && !before->note.grace == !n.grace) {
+                Note& b = before->note;
+                if (!n.rest) {
+                    if (b.rest) {
+                        b.rest = false;
+                        b.hidden = false;
+                    }
+                    b.pitches.insert(b.pitches.end(), n.pitches.begin(), n.pitches.end());
                 }
-            return;
+                b.tieStart = b.tieStart || n.tieStart;
+                for (qsizetype v = 0; v < n.lyrics.size(); ++v)
+                    if (v >= b.lyrics.size() || b.lyrics[v].isEmpty()) {
+                        while (b.lyrics.size() <= v)
+                            b.lyrics << QString();
+                        b.lyrics[v] = n.lyrics[v];
+                    }
+                return;
+            }
         }
         n.units = typeLength;
         for (int d = 0, add = typeLength; d < dots && d < 3; ++d)
             n.units += (add /= 2);
-        n.duration = qint64(duration) * Divisions / m_divisions;
+        const qint64 exact = qint64(duration) * Divisions / m_divisions;
+        if (exact > MaxNoteUnits * DivisionsPerUnit)
+            unsupported(QStringLiteral("notes longer than sixteen whole notes (shortened)"));
+        n.duration = int(toDivisions(duration));
         if (n.units == 0 && !n.grace) {
             // No written type: the length from the duration (thirty-seconds), the tuplet undone.
             qint64 u = qint64(duration) * 8 / m_divisions;
             if (n.inTuplet)
                 u = u * n.tuplet.actual / n.tuplet.normal;
-            // Longer than sixteen whole notes is no note: held to that.
-            if (u > MaxNoteUnits)
-                unsupported(QStringLiteral("notes longer than sixteen whole notes (shortened)"));
             n.units = int(std::clamp<qint64>(u, 0, MaxNoteUnits));
-            if (n.units == 0 && duration > 0)
-                unsupported(QStringLiteral("notes shorter than a thirty-second"));
         }
         if (n.grace && n.units == 0)
             n.units = hasType ? 0 : 4;
@@ -544,9 +797,21 @@ private:
             unsupported(QStringLiteral("grace notes shorter than a thirty-second"));
             n.units = 1;
         }
-        if (!n.grace && n.units == 0)
-            return;
-        m.notes.push_back(std::move(n));
+        if (n.grace)
+            n.duration = 0;
+        const qint64 onset = m_cursor;
+        if (!n.grace)
+            advance(n.duration);
+        place(staff, voice, onset, std::move(n));
+    }
+
+    Placed* lastPlaced(int staff, const QString& voice)
+    {
+        const qsizetype v = m_voices.indexOf(voice.isEmpty() ? QStringLiteral("1") : voice);
+        for (auto it = m_frame->notes.rbegin(); it != m_frame->notes.rend(); ++it)
+            if (it->staff == staff && it->voice == v)
+                return &*it;
+        return nullptr;
     }
 
     void notations(Note& n)
@@ -618,7 +883,13 @@ private:
     Score m_score;
     QStringList m_partIds, m_partNames, m_unsupported;
     int m_divisions = 1;
-    QString m_voice;
+    Transpose m_transpose;
+    QStringList m_voices;     // the voice names met in the part being read
+    std::vector<Frame> m_frames; // its measures
+    Frame* m_frame = nullptr; // the measure being read
+    qint64 m_cursor = 0;      // the time reached in it, in divisions of the score model
+    int m_sourcePart = 0;
+    QMap<QString, int> m_counts;
     bool m_first = true;
     bool m_keySet = false, m_timeSet = false, m_tempoSet = false;
 };

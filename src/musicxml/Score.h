@@ -65,8 +65,12 @@ struct Measure {
     int beats = 0, beatType = 0; // a time signature that starts here (0: none)
 };
 
+// One line of music: a part, or one staff and voice of a part that has several.
 struct Part {
     QString name;
+    int source = 1;   // the score's part it comes from, 1-based
+    int staff = 1;
+    QString voice;
     std::vector<Measure> measures;
 };
 

@@ -6,6 +6,8 @@
 #include "notation/text/TextWords.h"
 #include "notation/code/Tuplet.h"
 
+#include <QMap>
+#include <QPair>
 #include <QSet>
 
 #include <array>
@@ -45,6 +47,7 @@ public:
         m_beats = m_score.beats;
         m_beatType = m_score.beatType;
         markContinuations(part);
+        markSlursOverRepeats(part);
         for (size_t i = 0; i < part.measures.size(); ++i) {
             const Measure& m = part.measures[i];
             m_bar = CodeBar();
@@ -127,6 +130,42 @@ private:
                     m_continuation.insert(&n);
                     m_tiedOn.insert(before);
                 }
+                before = &n;
+            }
+    }
+
+    // In the code a slur over two neighbouring notes of one pitch ties them: a slur
+    // that holds repeated notes (not tied to each other) would join them into one,
+    // so it is left out.
+    void markSlursOverRepeats(const Part& part)
+    {
+        struct Open {
+            const Note* start;
+            bool repeats;
+        };
+        QMap<int, Open> open;
+        const Note* before = nullptr;
+        for (const Measure& m : part.measures)
+            for (const Note& n : m.notes) {
+                if (n.grace)
+                    continue;
+                const bool repeated = before && !n.rest && !before->rest && midis(*before) == midis(n)
+                                      && !(before->tieStart && n.tieStop);
+                for (auto it = open.begin(); it != open.end(); ++it)
+                    it->repeats = it->repeats || repeated;
+                for (int number : n.slurStops) {
+                    const auto it = open.find(number);
+                    if (it == open.end())
+                        continue;
+                    if (it->repeats) {
+                        m_slurLeftOut.insert({it->start, number});
+                        m_slurLeftOut.insert({&n, -number});
+                        report(QStringLiteral("slurs over repeated notes (left out: the code would tie the notes)"));
+                    }
+                    open.erase(it);
+                }
+                for (int number : n.slurStarts)
+                    open.insert(number, {&n, false});
                 before = &n;
             }
     }
@@ -227,7 +266,9 @@ private:
             Span& s = m_spans[size_t(k)];
             if (s.use == SpanUse::Free)
                 continue;
-            const bool closes = (s.use == SpanUse::Tie && n.tieStop) || (s.use == SpanUse::Slur && n.slurStops.contains(s.slurNumber))
+            const bool closes = (s.use == SpanUse::Tie && n.tieStop)
+                                || (s.use == SpanUse::Slur && n.slurStops.contains(s.slurNumber)
+                                    && !m_slurLeftOut.contains({&n, -s.slurNumber}))
                                 || (s.use == SpanUse::Tuplet && n.tuplet.stop);
             if (closes) {
                 marks += k == 0 ? u'V' : u'R';
@@ -257,7 +298,7 @@ private:
         if (n.tieStart && !n.rest && !m_tiedOn.contains(&n) && !open(SpanUse::Tie, 0))
             report(QStringLiteral("a tie under two slurs"));
         for (int number : n.slurStarts)
-            if (!open(SpanUse::Slur, number))
+            if (!m_slurLeftOut.contains({&n, number}) && !open(SpanUse::Slur, number))
                 report(QStringLiteral("more than two slurs at once"));
         return marks;
     }
@@ -362,6 +403,8 @@ private:
     bool m_endingFirst = false;
     std::array<Span, 2> m_spans{};
     QSet<const Note*> m_continuation, m_tiedOn;
+    // Slurs left out: (start note, number) and (stop note, -number).
+    QSet<QPair<const Note*, int>> m_slurLeftOut;
 };
 
 } // namespace

@@ -92,6 +92,15 @@ void PlayCollector::clearAccidentals()
         state.clear();
 }
 
+void PlayCollector::finish()
+{
+    for (int v = 0; v < VoiceCount; ++v) {
+        if (m_held[size_t(v)])
+            m_voices.closeEntry(v, m_sounding[size_t(v)]);
+        m_held[size_t(v)] = false;
+    }
+}
+
 RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* positions,
                                       const PlayCursorLayout* cursor)
 {
@@ -135,11 +144,23 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
 
     // Last phase: walk the slots.
     const int voiceCount = int(lines.size());
-    // Every voice starts on a rest; chord companions of a note that ended with the
-    // previous record must not come back in front of the rest that follows it.
-    std::array<int, VoiceCount> sounding{};
-    for (int v = 0; v < VoiceCount; ++v)
-        m_voices.clearPending(v);
+    // Every voice starts on a rest, unless a tie or slur left open at the end of the
+    // previous record holds its note on to this record's first cell; chord companions
+    // of a note that ended with the previous record must not come back in front of
+    // the rest that follows it.
+    std::array<int, VoiceCount>& sounding = m_sounding;
+    for (int v = 0; v < VoiceCount; ++v) {
+        const bool held = m_held[size_t(v)] && v < voiceCount && !lines[size_t(v)].cells.empty()
+                          && lines[size_t(v)].cells.front().slot == 0;
+        if (m_held[size_t(v)] && !held)
+            m_voices.closeEntry(v, sounding[size_t(v)]);
+        m_held[size_t(v)] = false;
+        if (!held) {
+            m_voices.clearPending(v);
+            sounding[size_t(v)] = notation::PitchRest;
+            m_tie[size_t(v)] = TieNone;
+        }
+    }
     std::array<size_t, VoiceCount> next{}; // each voice's next cell
     // The first slot at which some voice has a cell: the slots before it only move
     // the cursor and the clocks.
@@ -153,7 +174,6 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
         return slot;
     };
     int cellSlot = nextCellSlot();
-    int tie = TieNone;
 
     for (int s = 0; s <= length; ++s) {
         if (s > MaxSlot) {
@@ -169,6 +189,9 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
                 event = true;
                 const notation::PitchResult r = notation::GetDiao(cells[at].text, m_key.keyOffset, m_accidentals[size_t(v)]);
                 ++at;
+                // Each voice keeps its own tie zone: a slur in one voice does not
+                // join the repeated notes of another.
+                int& tie = m_tie[size_t(v)];
                 if (r.tie != 0)
                     tie = r.tie;
                 int code = r.code;
@@ -180,6 +203,10 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
                 }
                 if (tie == TieOpened)
                     tie = TieOpen;
+                // What closes the line at the record's end (its last bar line) does not
+                // stop a note whose tie goes on into the next record.
+                if (s == length && code == notation::PitchNone && tie == TieOpen)
+                    code = notation::PitchContinue;
 
                 if (code == notation::PitchRest || code == notation::PitchNone) {
                     m_voices.closeEntry(v, sounding[size_t(v)]);
@@ -192,11 +219,21 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
                 }
                 // A dash, or a pitch no instrument range covers: the sounding note goes on.
             }
-            if (s == length && m_voices.clock(v) > 0)
-                m_voices.closeEntry(v, sounding[size_t(v)]);
+            if (s == length && m_voices.clock(v) > 0) {
+                // A note under a tie or slur still open holds on into the next record.
+                const int pitch = sounding[size_t(v)];
+                if (m_tie[size_t(v)] == TieOpen && pitch >= LowestPlayedPitch && pitch <= HighestPlayedPitch)
+                    m_held[size_t(v)] = true;
+                else
+                    m_voices.closeEntry(v, pitch);
+            }
         }
         if (event)
             cellSlot = nextCellSlot();
+        // The record's end slot is where the next record starts: it takes no time of
+        // its own, so that records follow each other without a gap.
+        if (s == length)
+            break;
         if (positions) {
             position.x = clampTo<qint32>(xs[size_t(s)]);
             position.event = event ? 1 : 0;

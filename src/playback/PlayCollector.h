@@ -5,7 +5,9 @@
 // placed at the time slot where it starts, and the record is walked slot by slot:
 // a new pitch closes the sounding entry of its voice, a dash lets it go on, a rest
 // or a sign without pitch stops it. All lines of a record start together; records
-// play one after another.
+// play one after another, the next starting at the slot where the last one ends. A
+// tie (or a slur over equal pitches) belongs to its voice and holds its note on
+// into the next record.
 
 #include "notation/code/Pitch.h"
 #include "playback/PlayKey.h"
@@ -44,7 +46,15 @@ public:
     const PlayKey& playKey() const { return m_key; }
 
     // ResetVoiceLists (and the clocks) before a run.
-    void reset() { m_voices.reset(); }
+    void reset()
+    {
+        m_voices.reset();
+        m_sounding.fill(0);
+        m_tie.fill(0);
+        m_held.fill(false);
+    }
+    // Closes the notes still held by a tie at the end of the last record collected.
+    void finish();
     // The accidentals of every voice: cleared at the start of each page of a run.
     void clearAccidentals();
 
@@ -61,6 +71,11 @@ private:
     VoiceLists m_voices;
     std::array<notation::AccidentalState, VoiceCount> m_accidentals{};
     std::vector<double> m_slotX; // the cursor places of the record being collected
+    // Per voice, kept from one record to the next: the sounding pitch, the tie zone,
+    // and whether the sounding note is held on into the next record by a tie.
+    std::array<int, VoiceCount> m_sounding{};
+    std::array<int, VoiceCount> m_tie{};
+    std::array<bool, VoiceCount> m_held{};
 };
 
 } // namespace kantorel::playback

@@ -76,6 +76,7 @@ void PlayEngine::play(const Record& record, PlayRunResult& result)
 void PlayEngine::writeMidi(const QString& path, PlayRunResult& result, FileKeeping keeping)
 {
     result.midiPath = path;
+    m_collector.finish();
     const MidiWriteResult w = WriteMidiFile(path, voices(), m_programs, playKey().tempo, keeping);
     if (!w.ok)
         result.midiError = w.error;

@@ -53,8 +53,14 @@ TEST(MidiFileReader, ElementsBecomeNotation)
         {"a half note across the bar line is tied",
          TrackBuilder().note(60, Q).note(60, Q).note(60, Q).note(60, Q / 2).note(65, 2 * Q).end(), {},
          u"1 1 1 z1zZ4/V4B;"},
-        {"a half note on the fourth beat splits at the bar line without a tie",
-         TrackBuilder().note(60, Q).note(60, Q).note(60, Q).note(65, 2 * Q).end(), {}, u"1 1 1 4/4"},
+        // Split where a bar line falls exactly between its steps, the note is still
+        // tied: struck again, it would sound twice.
+        {"a half note on the fourth beat splits at the bar line, tied",
+         TrackBuilder().note(60, Q).note(60, Q).note(60, Q).note(65, 2 * Q).end(), {}, u"1 1 1 Z4/V4"},
+        {"a whole note on the second beat: dashes, then tied over the bar line",
+         TrackBuilder().note(60, Q).note(62, 4 * Q).end(), {}, u"1 Z2::/V2"},
+        {"a tie both closed and opened by one step carries on over it",
+         TrackBuilder().note(60, 3 * Q).end(), metre(6, 8), u"Z1zX1 V1B;/"},
         {"a half rest", TrackBuilder().note(60, Q).note(60, Q, 2 * Q).end(), {}, u"1 0:1/"},
         {"a triplet of eighths", TrackBuilder().note(60, Q / 3).note(62, Q / 3).note(64, Q / 3).end(), {},
          u"Tz1z2Vz3"},
@@ -85,7 +91,6 @@ TEST(MidiFileReader, ElementsBecomeNotation)
         {"6/8: beat groups of three eighths",
          TrackBuilder().note(60, Q / 2).note(62, Q / 2).note(64, Q / 2).note(65, Q / 2).note(67, Q / 2).note(69, Q / 2).end(),
          metre(6, 8), u"z1z2z3 z4z5z6/"},
-        {"6/8: a long note repeats instead of dashes", TrackBuilder().note(60, 3 * Q).end(), metre(6, 8), u"1zZ1 V1B;/"},
         {"flats preferred", TrackBuilder().note(61, Q).note(61, Q).end(),
          with([](ImportSettings& s) { s.spelling = kantorel::commands::Spelling::Flats; }), u">2 2"},
         {"an accidental holds to the bar line", TrackBuilder().note(61, Q).note(61, Q).note(60, Q).note(60, Q).note(61, Q).end(),
@@ -95,13 +100,30 @@ TEST(MidiFileReader, ElementsBecomeNotation)
          TrackBuilder().on(0, 60).on(Q - 10, 62).off(10, 60).off(Q - 10, 62).end(), {}, u"1 2"},
         {"a note-off of a note already ended changes nothing",
          TrackBuilder().note(60, Q).off(Q, 60).note(62, Q).end(), {}, u"1 0 2"},
-        {"a chord note held longer than the chord",
-         TrackBuilder().on(0, 60).on(0, 64).off(Q, 60).off(Q, 64).note(62, Q).end(), {}, u"q13w 0 2"},
+        {"a chord note held longer than the others is a voice of its own",
+         TrackBuilder().on(0, 60).on(0, 64).off(Q, 60).off(Q, 64).note(62, Q).end(), {}, u"3:2"},
         {"a note-on without its note-off lasts to the track's end", TrackBuilder().note(60, Q).on(0, 62).end(Q * 2), {},
          u"1 2:"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(firstTrack(midiFile({c.track}), c.settings), QString::fromUtf16(c.expected)) << c.what;
+}
+
+// A track whose notes overlap becomes a line per voice, the upper voice first,
+// instead of each new note cutting the held one short.
+TEST(MidiFileReader, OverlappingNotesBecomeVoices)
+{
+    TrackBuilder piano;
+    piano.name(0, "Piano").on(0, 60).on(0, 48).off(Q, 60).note(62, Q).note(64, Q).on(0, 65).off(Q, 48).off(0, 65).end();
+    const MidiReadResult r = ReadMidiFile(midiFile({piano, TrackBuilder().note(67, 4 * Q).end()}), {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.tracks.size(), 3u);
+    EXPECT_EQ(r.tracks[0].name, QStringLiteral("Piano (1)"));
+    EXPECT_EQ(r.tracks[0].text, QStringLiteral("1 2 3 4/"));
+    EXPECT_EQ(r.tracks[1].name, QStringLiteral("Piano (2)"));
+    EXPECT_EQ(r.tracks[1].text, QStringLiteral("*1:::/"));
+    EXPECT_EQ(r.tracks[2].text, QStringLiteral("5:::/"));
+    EXPECT_TRUE(r.warnings.join(u';').contains(QStringLiteral("parted into voices"))) << r.warnings.join(u';').toStdString();
 }
 
 TEST(MidiFileReader, TrackNamesAndCount)
@@ -224,7 +246,8 @@ TEST(MidiFileReader, TracksStopAtTheBarLimit)
         bars << int(t.text.count(QLatin1Char('/')));
     EXPECT_EQ(bars, (QList<int>{NotationWriter::MaxTrackBars, 1, NotationWriter::MaxTrackBars, NotationWriter::MaxTrackBars}));
     EXPECT_EQ(r.tracks[1].text, QStringLiteral("2 3::/"));
-    EXPECT_TRUE(r.tracks[0].text.startsWith(QStringLiteral("1:::/1:::/"))) << r.tracks[0].text.left(40).toStdString();
+    // The held note goes on over the bar lines, tied.
+    EXPECT_TRUE(r.tracks[0].text.startsWith(QStringLiteral("Z1:::/X1:::/"))) << r.tracks[0].text.left(40).toStdString();
     ASSERT_EQ(r.warnings.size(), 1) << r.warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r.warnings[0].startsWith(QStringLiteral("track(s) 1, 3 run past 3000 bars"))) << r.warnings[0].toStdString();
 }

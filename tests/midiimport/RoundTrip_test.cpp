@@ -77,7 +77,7 @@ TEST(MidiRoundTrip, WhatChangesOnTheWay)
         {"grace notes, marks above and repeat signs are not played", {"!5@1 K2 3 4]"}, {"1 2 3 4/"}},
         {"bar lines come from the metre", {"1 2/3 4 5 6 7 1/"}, {"1 2 3 4/5 6 7 1/"}},
         {"two voices become two tracks", {"1 2 3 4/\r\n5 5 5 5/"}, {"1 2 3 4/", "5 5 5 5/"}},
-        {"records follow one another with a short rest between", {"1 2 3 4/", "5 6 7 81/"},
+        {"records follow one another without a gap", {"1 2 3 4/", "5 6 7 81/"},
          {"1 2 3 4/5 6 7 81/"}},
     };
     for (const Case& c : cases)

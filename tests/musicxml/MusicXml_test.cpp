@@ -299,11 +299,15 @@ TEST(MusicXmlImport, WhatCodeCannotSayIsSummarised)
     QStringList unsupported = read.score.unsupported;
     const CodePart part = partToCode(read.score, read.score.parts[0], {}, unsupported);
     EXPECT_EQ(part.bars[0].code, QStringLiteral("12::/"));
-    // A measure where the read voice has nothing is a bar's rest.
+    // A measure where the voice has nothing is a bar's rest.
     EXPECT_EQ(part.bars[1].code, QStringLiteral("0:::/"));
+    // The second voice is a line of its own, not a loss.
+    ASSERT_EQ(read.score.parts.size(), 2u);
+    EXPECT_EQ(partToCode(read.score, read.score.parts[1], {}, unsupported).bars[0].code, QStringLiteral("*3:::/"));
     const QString line = unsupportedSummary(unsupported);
     EXPECT_FALSE(line.contains(u'\n'));
-    for (const char* what : {"articulations", "fermatas", "a second voice in a part"})
+    EXPECT_FALSE(line.contains(QStringLiteral("voice"))) << line.toStdString();
+    for (const char* what : {"articulations", "fermatas"})
         EXPECT_TRUE(line.contains(QLatin1String(what))) << line.toStdString();
 }
 

@@ -61,5 +61,5 @@ TEST(PagePlayHost, EveryPlayedPageLeavesItsSnapshot)
     // Each shows its own notes: the pages differ and neither is blank.
     EXPECT_GT(darkPixels(page0), 0);
     EXPECT_GT(darkPixels(page1), darkPixels(page0));
-    EXPECT_EQ(engine.voices().text(0), QStringLiteral("60,80;62,80;64,80;65,80;0,1;67,80;69,80;71,80;60,80;62,80;64,80;"));
+    EXPECT_EQ(engine.voices().text(0), QStringLiteral("60,80;62,80;64,80;65,80;67,80;69,80;71,80;60,80;62,80;64,80;"));
 }

@@ -41,6 +41,7 @@ QStringList collect(const QStringList& records, int diao = 0)
     c.clearAccidentals();
     for (const QString& text : records)
         c.MIDIplay(noteRecord(text));
+    c.finish();
     QStringList out;
     for (int v = 0; v < VoiceCount; ++v) {
         if (!c.voices().entries(v).empty())
@@ -93,17 +94,45 @@ TEST(PlayCollector, VoiceEventLists)
 
 TEST(PlayCollector, RecordsFollowEachOther)
 {
-    // A record takes L + 1 slots; the next record's first note closes the rest between.
-    EXPECT_EQ(collect({"1", "2"}), QStringList({"0:60,80;0,1;62,80;"}));
+    // A record takes L slots: the next one starts where it ends, so that a score of
+    // many systems does not drift against its own time.
+    EXPECT_EQ(collect({"1", "2"}), QStringList({"0:60,80;62,80;"}));
     // Accidentals hold across the records of a page until a bar line.
-    EXPECT_EQ(collect({"<4", "4"}), QStringList({"0:66,80;0,1;66,80;"}));
-    EXPECT_EQ(collect({"<4/", "4"}), QStringList({"0:66,80;0,1;65,80;"}));
+    EXPECT_EQ(collect({"<4", "4"}), QStringList({"0:66,80;66,80;"}));
+    EXPECT_EQ(collect({"<4/", "4"}), QStringList({"0:66,80;65,80;"}));
     // The chord companions of a record's last note do not come back in front of the next rest.
     EXPECT_EQ(collect({"q15w\r\n1", "3\r\n3"}),
-              QStringList({"0:60,0;67,80;0,1;64,80;", "1:60,80;0,1;64,80;"}));
+              QStringList({"0:60,0;67,80;64,80;", "1:60,80;64,80;"}));
     // The voices of a shorter record rest while it plays.
     EXPECT_EQ(collect({"1\r\n1", "2", "3\r\n3"}),
-              QStringList({"0:60,80;0,1;62,80;0,1;64,80;", "1:60,80;0,82;64,80;"}));
+              QStringList({"0:60,80;62,80;64,80;", "1:60,80;0,80;64,80;"}));
+}
+
+// Ties belong to their voice: a tie in one line leaves the repeated notes of
+// another struck, and a tie open at the end of a system holds its note into the
+// next system's first note of the same voice.
+TEST(PlayCollector, TiesBelongToTheirVoice)
+{
+    struct Case {
+        QStringList records;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"Z1:::V1:::\r\n55555555"}, {"0:60,640;", "1:67,80;67,80;67,80;67,80;67,80;67,80;67,80;67,80;"}},
+        {{"1:Z1:", "V1:::"}, {"0:60,160;60,480;"}},
+        {{"1:Z1:/", "V1:::/"}, {"0:60,160;60,480;"}}, // the system's last bar line does not end it
+        {{"1:Z1:\r\n3:::", "V1:::\r\n3:::"}, {"0:60,160;60,480;", "1:64,320;64,320;"}},
+        // Only the same voice holds the note: a tie open in line 1 does not reach line 2.
+        {{"1:::\r\n1:Z3:", "5:::\r\nV3:::"}, {"0:60,320;67,320;", "1:60,160;64,480;"}},
+        // The next system's note is another pitch: the held note ends where it starts.
+        {{"1:Z1:", "V2:::"}, {"0:60,160;60,160;62,320;"}},
+        // The next system has no such line: the held note ends with its own system.
+        {{"1\r\n1:Z1:", "2:::"}, {"0:60,320;62,320;", "1:60,160;60,160;"}},
+        // A tie open at the very end is closed when the collection ends.
+        {{"1:Z1:"}, {"0:60,160;60,160;"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(collect(c.records), c.expected) << c.records.join(u'|').toStdString();
 }
 
 TEST(PlayCollector, RecordsThatTakeNoPart)
@@ -158,8 +187,8 @@ TEST(PlayCollector, PlayPositionsOnePerSlot)
     EXPECT_EQ(o.length, 120);
     ASSERT_TRUE(writer.flush()); // the writer hands its records over in blocks
     const QByteArray data = buffer.data();
-    ASSERT_EQ(data.size(), 121 * PlayPositionSize);
-    EXPECT_EQ(writer.endPosition(), 121 * PlayPositionSize + 1);
+    ASSERT_EQ(data.size(), 120 * PlayPositionSize);
+    EXPECT_EQ(writer.endPosition(), 120 * PlayPositionSize + 1);
 
     struct Expect {
         int slot;
@@ -170,7 +199,7 @@ TEST(PlayCollector, PlayPositionsOnePerSlot)
         {0, {1000, 2000, 2500, 2, 1}},
         {1, {1007, 2000, 2500, 2, 0}},
         {80, {1533, 2000, 2500, 2, 1}},
-        {120, {1800, 2000, 2500, 2, 0}},
+        {119, {1793, 2000, 2500, 2, 0}},
     };
     for (const Expect& e : expected) {
         PlayPosition p;

@@ -84,14 +84,14 @@ TEST(PlayRun, PlayAllWalksThePagesUntilAnEmptyOne)
     EXPECT_FALSE(engine.isBusy());
     EXPECT_EQ(r.recordsPlayed, 4);
     // Key D (+2). The accidental of page 1 holds into its second record.
-    EXPECT_EQ(voiceTexts(engine), QStringList({"0:64,80;0,1;62,80;0,1;68,80;0,1;68,80;", "1:0,243;62,80;"}));
+    EXPECT_EQ(voiceTexts(engine), QStringList({"0:64,80;62,80;68,80;68,80;", "1:0,240;62,80;"}));
     EXPECT_EQ(host.calls, QStringList({"busy Msg_PrePlayOpr", "show 0", "snapshot 0 m0.tmp", "show 1", "snapshot 1 m1.tmp",
                                        "show 2", "ended", "busy "}));
     EXPECT_EQ(r.snapshots.size(), 2);
 
     // One 14-byte position per slot of every played record.
     const QByteArray positions = test::readAll(r.positionsPath);
-    EXPECT_EQ(positions.size(), 4 * 81 * PlayPositionSize);
+    EXPECT_EQ(positions.size(), 4 * 80 * PlayPositionSize);
     EXPECT_EQ(r.positionEnd, positions.size() + 1);
     PlayPosition last;
     ASSERT_TRUE(decodePlayPosition(positions, positions.size() - PlayPositionSize, last));
@@ -121,8 +121,8 @@ TEST(PlayRun, PlaySelectionInSelectionOrder)
     const PlayRunResult r = engine.playSelection({b, 0, text, a}, d.work());
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.recordsPlayed, 2);
-    EXPECT_EQ(voiceTexts(engine), QStringList({"0:64,80;0,1;60,80;"}));
-    EXPECT_EQ(test::readAll(r.positionsPath).size(), 2 * 81 * PlayPositionSize);
+    EXPECT_EQ(voiceTexts(engine), QStringList({"0:64,80;60,80;"}));
+    EXPECT_EQ(test::readAll(r.positionsPath).size(), 2 * 80 * PlayPositionSize);
     EXPECT_TRUE(QFile::exists(PlayEngine::playDataFile(d.work())));
     EXPECT_EQ(host.calls, QStringList({"busy Msg_PrePlayOpr", "snapshot 0 m0.tmp", "busy "}));
 }
@@ -167,7 +167,7 @@ TEST(PlayRun, ExportWritesOnlyTheMidiFile)
     ASSERT_TRUE(r.ran);
     EXPECT_TRUE(r.midiError.isEmpty());
     EXPECT_EQ(r.abandoned.size(), 1);
-    EXPECT_EQ(voiceTexts(engine), QStringList({"0:60,80;62,80;0,1;64,80;"}));
+    EXPECT_EQ(voiceTexts(engine), QStringList({"0:60,80;62,80;64,80;"}));
     EXPECT_EQ(test::readAll(out), midiFileBytes(engine.voices(), ProgramTable{}, 120));
     EXPECT_FALSE(QFile::exists(PlayEngine::positionFile(d.work())));
     EXPECT_EQ(host.calls, QStringList({"busy Msg_ExportingMid", "show 0", "ended", "busy "}));
@@ -182,13 +182,14 @@ TEST(PlayRun, ExportWritesOnlyTheMidiFile)
     EXPECT_FALSE(bad.midiError.isEmpty());
 }
 
-TEST(PlayRun, TiesDoNotCrossRecords)
+TEST(PlayRun, TiesCrossRecords)
 {
-    // A note tied over a record's end (as an import may write it) sounds as two notes.
+    // A note tied over a record's end (as an import writes it at a system break)
+    // sounds once, held over into the next record.
     Document d;
     d.add(QStringLiteral("1 1 1 z1zZ4/"), 0, 1000);
     d.add(QStringLiteral("V4B;"), 0, 2000);
     PlayEngine engine(d.cursor);
     engine.exportMidi(d.folder.path(QStringLiteral("t.mid")));
-    EXPECT_EQ(voiceTexts(engine), QStringList({"0:60,80;60,80;60,80;60,40;65,40;0,1;65,120;"}));
+    EXPECT_EQ(voiceTexts(engine), QStringList({"0:60,80;60,80;60,80;60,40;65,160;"}));
 }
