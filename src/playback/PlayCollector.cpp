@@ -173,13 +173,15 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
                     tie = r.tie;
                 int code = r.code;
                 // A slur over two notes of the same pitch ties them.
-                if ((tie == TieOpen || tie == TieClosing) && code == sounding[size_t(v)]) {
+                if ((tie == TieOpen || tie == TieClosing) && code == sounding[size_t(v)])
                     code = notation::PitchContinue;
-                    if (tie == TieClosing)
-                        tie = TieNone;
-                }
                 if (tie == TieOpened)
                     tie = TieOpen;
+                // The zone ends at the note its closing mark stands before, tied or
+                // not: left open after a slur or numbered line over other pitches,
+                // it would tie the next two notes of one pitch anywhere later.
+                else if (tie == TieClosing)
+                    tie = TieNone;
 
                 if (code == notation::PitchRest || code == notation::PitchNone) {
                     m_voices.closeEntry(v, sounding[size_t(v)]);
