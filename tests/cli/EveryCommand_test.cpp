@@ -80,14 +80,24 @@ TEST(EveryCommand, RunsThroughTheLauncherOnAnOlderDocument)
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
         return p;
     };
-    // The older document's note record, for the commands that name a record.
+    // The command line reads an older document as it is, where only its font
+    // tells a note record: the commands that look for note records (a line's
+    // style, MusicXML) are given it as `convert` leaves it.
+    const QString converted = copy();
+    ASSERT_EQ(run({QStringLiteral("convert"), converted}).code, 0);
     Database db;
-    ASSERT_TRUE(db.open(older));
+    ASSERT_TRUE(db.open(converted));
     std::vector<QVariantList> rows;
-    ASSERT_TRUE(db.select("select bh from mem where t = 1", {}, rows));
+    ASSERT_TRUE(db.select("select bh from mem where note <> 0", {}, rows));
     ASSERT_EQ(rows.size(), 1u);
     const QString noteKey = rows.front().value(0).toString();
     db.close();
+    const auto convertedCopy = [&] {
+        const QString p = f.path(QStringLiteral("converted%1.krm").arg(++copies));
+        QFile::copy(converted, p);
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+        return p;
+    };
 
     struct Step {
         QStringList args;
@@ -110,8 +120,8 @@ TEST(EveryCommand, RunsThroughTheLauncherOnAnOlderDocument)
         {"transpose", {{"transpose", copy(), "--semitones", "2"}, {}}},
         {"play", {{"play", copy(), "--wav", out("song.wav")}, out("song.wav")}},
         {"set-line-style",
-         {{"set-line-style", copy(), "--record", noteKey, "--line", "1", "staff"}, {}}},
-        {"export-musicxml", {{"export-musicxml", copy(), out("song.musicxml")}, out("song.musicxml")}},
+         {{"set-line-style", convertedCopy(), "--record", noteKey, "--line", "1", "staff"}, {}}},
+        {"export-musicxml", {{"export-musicxml", convertedCopy(), out("song.musicxml")}, out("song.musicxml")}},
         {"import-musicxml",
          {{"import-musicxml", out("song.musicxml"), out("from-musicxml.krm")}, out("from-musicxml.krm")}},
     };
