@@ -50,7 +50,11 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     const auto tr = [this](const QString& key) { return m_language.lookup(key); };
     m_session = std::make_unique<DocumentSession>(folder, *m_ui, tr);
     m_editor = std::make_unique<RecordEditor>(*m_session, *m_ui, tr);
-    m_session->setLoaded([this] { refresh(); });
+    m_session->setLoaded([this] {
+        if (m_pageView)
+            m_pageView->countBars();
+        refresh();
+    });
     m_session->setFontCheck([this, tr](TableCursor& workingCopy) {
         notation::CheckFonts(workingCopy, m_folder, *m_ui, tr);
     });

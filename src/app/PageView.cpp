@@ -243,6 +243,12 @@ void PageView::scrollContentsBy(int dx, int dy)
     placeRulers();
 }
 
+void PageView::countBars()
+{
+    if (m_session.cursor().isBound())
+        m_drawing->keepBarCountsCurrent(m_session.pageCount() - 1);
+}
+
 void PageView::redraw()
 {
     if (!m_session.cursor().isBound())

@@ -62,6 +62,10 @@ public:
     // Scrolls so that page height `y` (twips) is at the top of the view.
     void scrollToPageY(double y);
 
+    // A document was loaded: the bar counts of all its pages are brought up to
+    // date, since a page reached directly starts from those of the pages before.
+    void countBars();
+
 public Q_SLOTS:
     // Draws the current page of the current document again (`printdata`).
     void redraw();

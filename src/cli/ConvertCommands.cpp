@@ -24,7 +24,9 @@ Outcome cmdConvert(const QStringList& args)
 
 void addConvertCommands(QList<Command>& commands)
 {
-    commands.append({"convert", cmdConvert, false});
+    // An older document's records get their line heights measured in their
+    // fonts, which takes the GUI application and its font database.
+    commands.append({"convert", cmdConvert, true});
 }
 
 } // namespace kantorel::cli

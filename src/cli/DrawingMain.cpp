@@ -1,6 +1,6 @@
 // The runner of the commands that draw a page or fonts, and of those that share their code with the
-// editor's drawing side (conversion measures text records, transposition edits
-// through the record commands); these last still run without a GUI platform.
+// editor's drawing side: conversion measures text records (so it starts the GUI
+// platform); transposition edits through the record commands without it.
 
 #include "cli/CliCommand.h"
 

@@ -6,6 +6,7 @@
 #include "notation/draw/Primitives.h"
 #include "store/DocumentFile.h"
 #include "store/DocumentSettings.h"
+#include "store/Pages.h"
 #include "store/TableCursor.h"
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
@@ -50,6 +51,10 @@ struct WorkingDocument {
         if (!(st = loadSettings(cursor, settings, piczoom.twipsPerPixelX())))
             return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
         drawing = std::make_unique<PageDrawing>(cursor, piczoom, primitives, renderer, settings);
+        // The counts stored in the file may be out of date (a page never drawn
+        // since it changed): every page's first bar follows from them.
+        if (!(st = drawing->keepBarCountsCurrent(pageCount(cursor) - 1)))
+            return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
         return Outcome::ok();
     }
 };

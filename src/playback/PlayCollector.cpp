@@ -196,13 +196,15 @@ RecordOutcome PlayCollector::MIDIplay(const Record& record, PlayPositionWriter* 
                     tie = r.tie;
                 int code = r.code;
                 // A slur over two notes of the same pitch ties them.
-                if ((tie == TieOpen || tie == TieClosing) && code == sounding[size_t(v)]) {
+                if ((tie == TieOpen || tie == TieClosing) && code == sounding[size_t(v)])
                     code = notation::PitchContinue;
-                    if (tie == TieClosing)
-                        tie = TieNone;
-                }
                 if (tie == TieOpened)
                     tie = TieOpen;
+                // The zone ends at the note its closing mark stands before, tied or
+                // not: left open after a slur or numbered line over other pitches,
+                // it would tie the next two notes of one pitch anywhere later.
+                else if (tie == TieClosing)
+                    tie = TieNone;
                 // What closes the line at the record's end (its last bar line) does not
                 // stop a note whose tie goes on into the next record.
                 if (s == length && code == notation::PitchNone && tie == TieOpen)

@@ -361,10 +361,15 @@ bool applyPageSetup(DocumentSession& s, const PageSetupValues& v)
     if (st && !c.eof()) {
         const QString name = v.title + kCrLf + v.subtitle + kCrLf + v.style + kCrLf
                              + PageSetupLists::tempoMarks().value(v.tempoMarkIndex) + kCrLf + v.tempoWords + kCrLf;
+        const int jiepai = 10 * std::clamp(v.beatsIndex, 0, 11) + std::clamp(v.beatUnitIndex, 0, 3);
+        const int diao = std::clamp(v.keyIndex, 0, 16);
+        // The staff lines draw the key and metre the settings hold: they take the
+        // new ones here, before the caches drawn with the old ones are emptied.
+        readHeaderKeyAndMetre(settings, diao, jiepai);
         c.edit();
         c.setField(u"name", name);
-        c.setField(u"jiepai", 10 * std::clamp(v.beatsIndex, 0, 11) + std::clamp(v.beatUnitIndex, 0, 3));
-        c.setField(u"diao", std::clamp(v.keyIndex, 0, 16));
+        c.setField(u"jiepai", jiepai);
+        c.setField(u"diao", diao);
         c.setField(u"speed", tempo);
         c.setField(u"copyright", crlfLines(v.credits));
         c.setField(u"picw", pageWidth);

@@ -50,11 +50,32 @@ QStringList decodeHandOver(const QByteArray& data)
     return texts;
 }
 
+namespace {
+
+// ":0.0" and ":0" are one display: the screen after the dot is left out.
+QByteArray displayWithoutScreen(QByteArray display)
+{
+    const qsizetype colon = display.lastIndexOf(':');
+    const qsizetype dot = display.lastIndexOf('.');
+    if (colon >= 0 && dot > colon)
+        display.truncate(dot);
+    return display;
+}
+
+} // namespace
+
 QString instanceSocketName()
 {
-    // One running editor per user: the socket is named after the user's home.
-    const QByteArray home = QDir::homePath().toUtf8();
-    return QStringLiteral("kantorel-") + QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(12));
+    // One running editor per user and desktop session. A second start on another
+    // display or in another login of the same user (with its own session bus)
+    // opens its file there, never in a window on a screen the user cannot see.
+    QByteArray session = QDir::homePath().toUtf8();
+    for (const QByteArray& part : {displayWithoutScreen(qgetenv("DISPLAY")), qgetenv("WAYLAND_DISPLAY"),
+                                   qgetenv("DBUS_SESSION_BUS_ADDRESS")}) {
+        session += '\n';
+        session += part;
+    }
+    return QStringLiteral("kantorel-") + QString::fromLatin1(QCryptographicHash::hash(session, QCryptographicHash::Sha1).toHex().left(12));
 }
 
 } // namespace kantorel

@@ -46,7 +46,7 @@ std::optional<QString> runStartup(const std::vector<StartupStep>& steps, const Q
 QByteArray encodeHandOver(const QString& commandLine);
 // Splits what arrived into the texts to hand to the session, in order.
 QStringList decodeHandOver(const QByteArray& data);
-// The name of the per-user socket of the running instance.
+// The socket of the running instance of this user's desktop session (the display and session bus).
 QString instanceSocketName();
 
 } // namespace kantorel

@@ -3,7 +3,10 @@
 #include "store/Record.h"
 #include "store/TableCursor.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <vector>
 
 namespace kantorel {
 
@@ -74,6 +77,33 @@ int GetCurBars(TableCursor& c, int page, BarNumberFont& font)
     return bars;
 }
 
+Status clearNoteCachesAfter(TableCursor& c, int page)
+{
+    Status st = c.query(Query::MemNotes);
+    if (!st)
+        return st;
+    QList<qint64> keys;
+    for (c.moveFirst(); !c.eof(); c.moveNext()) {
+        if (c.integer(u"p") > page && !c.text(u"draw").isEmpty())
+            keys.append(c.key());
+    }
+    for (const qint64 key : keys) {
+        if (!(st = c.execute(Statement::ClearRecordCache, {key})))
+            return st;
+    }
+    return st;
+}
+
+int storedPageBars(TableCursor& c, int page)
+{
+    int bars = 0;
+    if (c.query(Query::MemBarCountOnPage, {page})) {
+        for (c.moveFirst(); !c.eof(); c.moveNext())
+            bars += storedCount(c.text(u"datap"));
+    }
+    return bars;
+}
+
 Status UpdatePageBar(TableCursor& c, int page, int count, const BarNumberFont& font, const QString& sysFont)
 {
     const QString face = font.font.isEmpty() ? sysFont : font.font;
@@ -104,6 +134,75 @@ Status UpdatePageBar(TableCursor& c, int page, int count, const BarNumberFont& f
     c.setField(u"fs", size);
     c.setField(u"datap", QStringLiteral("%1,%2,%3,").arg(kept, fields.at(1), border));
     return c.update();
+}
+
+Status keepBarCountsCurrent(TableCursor& c, int lastPage, const RecordBarCounter& count, const BarNumberFont& font,
+                            const QString& sysFont, int* firstChanged)
+{
+    if (firstChanged)
+        *firstChanged = -1;
+    if (lastPage < 0 || !count)
+        return Status::success();
+    // Read first: the counter may use the cursor.
+    Status st = c.query(Query::MemNotes);
+    if (!st)
+        return st;
+    struct Source {
+        qint64 key;
+        int page;
+        QString text, exp;
+        bool cached;
+    };
+    QList<Source> sources;
+    for (c.moveFirst(); !c.eof(); c.moveNext()) {
+        if (c.text(u"bak") != QLatin1String("BC"))
+            sources.append({c.key(), c.integer(u"p"), c.text(u"datap"), c.text(u"exp", QStringLiteral("0,")),
+                            !c.text(u"draw").isEmpty()});
+    }
+    std::vector<int> counted(size_t(lastPage) + 1, 0);
+    for (const Source& s : sources) {
+        if (s.page >= 0 && s.page <= lastPage)
+            counted[size_t(s.page)] += count(s.text, s.exp.isEmpty() ? QStringLiteral("0,") : s.exp);
+    }
+
+    int first = -1;
+    for (int page = 0; page <= lastPage; ++page) {
+        const int now = counted[size_t(page)];
+        if (!(st = c.query(Query::MemBarCountOnPage, {page})))
+            return st;
+        if (c.eof()) {
+            if (now == 0)
+                continue;
+            st = UpdatePageBar(c, page, now, font, sysFont);
+        } else {
+            int was = 0;
+            for (c.moveFirst(); !c.eof(); c.moveNext())
+                was += storedCount(c.text(u"datap"));
+            if (was == now)
+                continue;
+            // Only the count changes: the page keeps its bar-number font and
+            // border. A page holds one bar-count record; further ones would be
+            // added into its count, so they go.
+            c.moveFirst();
+            const QStringList fields = barCountFields(c.text(u"datap"));
+            if (!(st = c.edit()))
+                return st;
+            c.setField(u"datap", QStringLiteral("%1,%2,%3,").arg(now).arg(fields.at(1), fields.at(2)));
+            if (!(st = c.update()))
+                return st;
+            for (c.moveNext(); st && !c.eof(); c.moveNext())
+                st = c.deleteCurrent();
+        }
+        if (!st)
+            return st;
+        if (first < 0)
+            first = page;
+    }
+    if (first >= 0)
+        st = clearNoteCachesAfter(c, first);
+    if (firstChanged)
+        *firstChanged = first;
+    return st;
 }
 
 Status CountBar(TableCursor& c, int pageCount, const RecordBarCounter& count, const BarNumberFont& font,

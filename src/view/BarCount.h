@@ -37,9 +37,22 @@ int GetCurBars(TableCursor& c, int page, BarNumberFont& font);
 // drawing finds it: the first record in drawing order that has bars, on a
 // page with no counted bars before it. Nothing when no record has bars.
 std::optional<qint64> firstSystemRecord(TableCursor& c, int pageCount, const RecordBarCounter& count);
+// Empties the drawing caches of the note records on the pages after `page`:
+// their bar numbers follow from the counts of the pages before them.
+Status clearNoteCachesAfter(TableCursor& c, int page);
+// The count the page's bar-count records store (0 when it has none).
+int storedPageBars(TableCursor& c, int page);
 // Creates or updates the page's bar-count record; a count of -1 keeps the
 // stored count. An empty font name becomes sysFont, a size of 0 or less 8.
 Status UpdatePageBar(TableCursor& c, int page, int count, const BarNumberFont& font, const QString& sysFont);
+// Brings the stored bar counts of pages 0 … lastPage up to date with their note
+// records (a page with bars and no bar-count record gets one in `font`). The bar
+// numbers in a note record's drawing cache follow from the counts of the pages
+// before its own, so when a page's count changed the caches of the note records
+// of every later page are emptied. `firstChanged`, when given, gets the first
+// page whose count changed, or -1.
+Status keepBarCountsCurrent(TableCursor& c, int lastPage, const RecordBarCounter& count, const BarNumberFont& font,
+                            const QString& sysFont, int* firstChanged = nullptr);
 // Rebuilds every page's bar-count record from its note records (on loading).
 Status CountBar(TableCursor& c, int pageCount, const RecordBarCounter& count, const BarNumberFont& font,
                 const QString& sysFont);

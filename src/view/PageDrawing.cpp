@@ -137,9 +137,6 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
         result.pageCutMessage = bound.message;
     }
 
-    result.firstBar = GetCurBars(m_cursor, o.page, m_barFont) + 1;
-    int runningBar = result.firstBar;
-
     prim.metafileOutput = toMetafile;
     prim.zoomX = prim.zoomY = o.zoom;
     prim.twipsPerPixelX = m_piczoom.twipsPerPixelX();
@@ -156,8 +153,16 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
     // transaction (unless the caller holds one already), not one sync per record.
     const bool batch = m_cursor.database().begin().ok;
 
+    // The page's first bar follows from the bars of the pages before it, which
+    // an edit elsewhere (another page, a command over many pages, the file as
+    // it was opened) may have changed since they were last counted.
+    Status st = keepBarCountsCurrent(o.page - 1);
+    result.firstBar = GetCurBars(m_cursor, o.page, m_barFont) + 1;
+    int runningBar = result.firstBar;
+
     QList<Record> records;
-    Status st = m_cursor.query(Query::MemByPage, {o.page});
+    if (st)
+        st = m_cursor.query(Query::MemByPage, {o.page});
     if (st) {
         for (m_cursor.moveFirst(); !m_cursor.eof(); m_cursor.moveNext())
             records.append(readRecord(m_cursor));
@@ -284,8 +289,13 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
     if (widest >= 0)
         result.defaultLineWidth = widest;
     result.barCount = runningBar - result.firstBar;
-    if (st)
+    if (st) {
+        const int stored = storedPageBars(m_cursor, o.page);
         st = UpdatePageBar(m_cursor, o.page, result.barCount, m_barFont, m_sysFont);
+        // The later pages' bar numbers move with this page's count.
+        if (st && stored != result.barCount)
+            st = clearNoteCachesAfter(m_cursor, o.page);
+    }
     if (batch) {
         const Status committed = m_cursor.database().commit();
         if (st && !committed)
@@ -295,6 +305,15 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
     prim.metafileOutput = false;
     result.status = st;
     return result;
+}
+
+Status PageDrawing::keepBarCountsCurrent(int lastPage)
+{
+    RecordRenderer& renderer = m_renderer;
+    return kantorel::keepBarCountsCurrent(
+        m_cursor, lastPage,
+        [&renderer](const QString& text, const QString& exp) { return renderer.barCount(text, exp); }, m_barFont,
+        m_sysFont);
 }
 
 Status PageDrawing::countBars(int pageCount)

@@ -91,8 +91,14 @@ public:
 
     PageDrawResult printdata(const PageDrawOptions& options);
 
-    // Bars of every page rebuilt into their bar-count records (on loading).
+    // Bars of every page rebuilt into their bar-count records.
     Status countBars(int pageCount);
+    // The stored bar counts of pages 0 … lastPage brought up to date with their
+    // note records, each page keeping its bar-number font and border; the note
+    // records after a page whose count changed lose their caches (their bar
+    // numbers follow). Drawing a page does this for the pages up to it; a
+    // document just loaded does it for all of them.
+    Status keepBarCountsCurrent(int lastPage);
 
 private:
     void prepareCanvas(const PageDrawOptions& o);

@@ -45,7 +45,6 @@ TEST(CliStartup, CommandsThatDrawNothingNeedNoGuiPlatform)
         {QStringLiteral("info"), doc},
         {QStringLiteral("export-text"), doc, text},
         {QStringLiteral("import-text"), text, doc, QStringLiteral("--replace")},
-        {QStringLiteral("convert"), doc},
         {QStringLiteral("export-midi"), QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), midi},
         {QStringLiteral("transpose"), doc, QStringLiteral("--semitones"), QStringLiteral("2")},
     };
@@ -55,6 +54,11 @@ TEST(CliStartup, CommandsThatDrawNothingNeedNoGuiPlatform)
         EXPECT_EQ(r.err, QString()) << args.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(runWith({QStringLiteral("--help")}, none).out.startsWith(QStringLiteral("usage: kantorel-cli")));
+    // Conversion measures the text of an older document's records, so it starts
+    // the GUI platform like the drawing commands, and is as quiet.
+    const test::CliResult converted = runWith({QStringLiteral("convert"), doc}, QString());
+    EXPECT_EQ(converted.code, 0) << converted.err.toStdString();
+    EXPECT_EQ(converted.err, QString());
     // Drawing still works, and says nothing on stderr even without XDG_RUNTIME_DIR.
     const test::CliResult render = runWith({QStringLiteral("render"), QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"),
                                             QStringLiteral("--out"), dir.filePath(QStringLiteral("p.png"))},

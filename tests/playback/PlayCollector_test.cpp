@@ -1,3 +1,4 @@
+#include "playback/MidiFileWriter.h"
 #include "playback/PlayCollector.h"
 #include "playback/PlayCursor.h"
 #include "playback/PlayKey.h"
@@ -50,7 +51,76 @@ QStringList collect(const QStringList& records, int diao = 0)
     return out;
 }
 
+// The pitches struck (note-ons of a velocity above 0) in the first track of a
+// MIDI file, in order.
+QList<int> struckInFirstTrack(const QByteArray& file)
+{
+    QList<int> struck;
+    const qsizetype end = 14 + 8 + ((quint8(file[18]) << 24) | (quint8(file[19]) << 16) | (quint8(file[20]) << 8) | quint8(file[21]));
+    qsizetype at = 22;
+    auto varLen = [&] {
+        quint32 v = 0;
+        while (at < end) {
+            const quint8 b = quint8(file[at++]);
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                break;
+        }
+        return v;
+    };
+    while (at < end) {
+        varLen(); // the delta time
+        const quint8 status = quint8(file[at++]);
+        if (status == 0xFF) {
+            ++at;
+            at += varLen();
+        } else if ((status & 0xF0) == 0xC0) {
+            ++at;
+        } else {
+            if ((status & 0xF0) == 0x90 && quint8(file[at + 1]) > 0)
+                struck << quint8(file[at]);
+            at += 2;
+        }
+    }
+    return struck;
+}
+
 } // namespace
+
+// A slur or a numbered line ends at the note its closing mark stands before,
+// whether that note tied or not: the zone never stays open to tie two later
+// notes of one pitch. The bar ‹z5z0z5 5;› (an eighth, an eighth rest, an
+// eighth and a dotted quarter of one pitch) sounds the same after any of them
+// as on its own: G struck three times.
+TEST(PlayCollector, AClosedZoneTiesNothingAfterIt)
+{
+    const QString bar = QStringLiteral("z5z0z5 5;/");
+    const QString barPlayed = QStringLiteral("67,40;0,40;67,40;67,120;");
+    struct Case {
+        const char16_t* before;
+        const char* played;   // what the line before the bar plays
+        QList<int> struck;    // the pitches of the whole line's note-ons
+    };
+    const Case cases[] = {
+        {u"", "", {67, 67, 67}},
+        {u"Z1 V2 3 4/", "60,80;62,80;64,80;65,80;", {60, 62, 64, 65, 67, 67, 67}},       // a slur over other pitches
+        {u"Q1 R2 3 4/", "60,80;62,80;64,80;65,80;", {60, 62, 64, 65, 67, 67, 67}},       // a slur of the second kind
+        {u"zT1zX2zV3 5 0/", "60,26;62,26;64,28;67,80;0,80;", {60, 62, 64, 67, 67, 67, 67}}, // a triplet
+        {u"1V2 3 4 5/", "60,80;62,80;64,80;65,80;67,80;", {60, 62, 64, 65, 67, 67, 67, 67}}, // a closing mark alone
+        {u"Z5 V5 4 4/", "67,160;65,80;65,80;", {67, 65, 65, 67, 67, 67}},               // a tie of its own still ties
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.before) + bar;
+        PlayCollector collector;
+        collector.setPlayKey(playKeyFrom(0, 120, {}));
+        collector.reset();
+        collector.clearAccidentals();
+        collector.MIDIplay(noteRecord(text));
+        EXPECT_EQ(collector.voices().text(0), QString::fromLatin1(c.played) + barPlayed) << text.toStdString();
+        EXPECT_EQ(struckInFirstTrack(midiFileBytes(collector.voices(), ProgramTable{}, 120)), c.struck)
+            << text.toStdString();
+    }
+}
 
 TEST(PlayCollector, VoiceEventLists)
 {

@@ -218,6 +218,89 @@ TEST(PageDrawing, BarNumbersRunAcrossPages)
     EXPECT_EQ(pg.drawing.printdata(pg.options(2)).firstBar, 17);
 }
 
+// A page reached directly (the page list, one page printed or exported) starts
+// after the bars the earlier pages hold now, counted or not, and its records
+// are laid out again once an earlier page's bars changed since their caches.
+TEST(PageDrawing, APageReachedDirectlyFollowsTheBarsTheEarlierPagesHoldNow)
+{
+    Page pg;
+    pg.add(0, 1, 0, 300, 5000, QStringLiteral("1/1/1/1/1/"), true);
+    const qint64 growing = pg.add(0, 1, 0, 900, 5000, QStringLiteral("1/1/1/"), true);
+    pg.add(1, 1, 0, 300, 5000, QStringLiteral("1/1/1/1/1/1/"), true);
+    const qint64 third = pg.add(2, 1, 0, 300, 5000, QStringLiteral("1/1/1/1/1/1/1/1/1/1/"), true);
+    using Notes = QList<QPair<qint64, int>>;
+
+    // Nothing was counted before: the earlier pages are counted on the way.
+    PageDrawResult r = pg.drawing.printdata(pg.options(2));
+    EXPECT_EQ(r.firstBar, 15);
+    EXPECT_EQ(r.barCount, 10);
+    EXPECT_EQ(pg.renderer.notes, (Notes{{third, 15}}));
+    EXPECT_EQ(pg.barCountText(0), QStringLiteral("8,-1,0,"));
+    EXPECT_EQ(pg.barCountText(1), QStringLiteral("6,-1,0,"));
+    pg.renderer.notes.clear();
+    EXPECT_EQ(pg.drawing.printdata(pg.options(2)).replayed, 1); // unchanged: from its cache
+
+    // The first page gains two bars while page 3 is shown (a command over many
+    // pages, or a file whose counts are out of date).
+    auto setText = [&](qint64 key, const QString& text) {
+        pg.cursor.query(Query::MemByKey, {key});
+        pg.cursor.edit();
+        pg.cursor.setField(u"datap", text);
+        pg.cursor.setField(u"draw", QString());
+        ASSERT_TRUE(pg.cursor.update());
+    };
+    setText(growing, QStringLiteral("1/1/1/1/1/"));
+    r = pg.drawing.printdata(pg.options(2));
+    EXPECT_EQ(r.firstBar, 17);
+    EXPECT_EQ(r.replayed, 0);
+    EXPECT_EQ(pg.renderer.notes, (Notes{{third, 17}}));
+
+    // Edited on the page shown: storing that page's new count empties the
+    // caches of the later pages' note records.
+    setText(growing, QStringLiteral("1/1/1/"));
+    pg.drawing.printdata(pg.options(0));
+    EXPECT_EQ(pg.barCountText(0), QStringLiteral("8,-1,0,"));
+    EXPECT_TRUE(pg.record(third).draw.isEmpty());
+    pg.renderer.notes.clear();
+    EXPECT_EQ(pg.drawing.printdata(pg.options(2)).firstBar, 15);
+    EXPECT_EQ(pg.renderer.notes, (Notes{{third, 15}}));
+}
+
+// Counting a loaded document's pages keeps each page's bar-number font, border
+// and kept field: only the counts follow the records.
+TEST(BarCount, KeepingCountsCurrentChangesOnlyTheCounts)
+{
+    Page pg;
+    pg.add(0, 1, 0, 300, 5000, QStringLiteral("1/2/"), true);
+    const qint64 later = pg.add(1, 1, 0, 300, 5000, QStringLiteral("3/"), true);
+    const qint64 lyric = pg.add(1, 2, 0, 900, 5000, QStringLiteral("a"));
+    ASSERT_TRUE(UpdatePageBar(pg.cursor, 0, 99, {QStringLiteral("Serif"), 11, true}, QStringLiteral("Sys")));
+    ASSERT_TRUE(UpdatePageBar(pg.cursor, 1, 1, {}, QStringLiteral("Sys")));
+    for (const qint64 key : {later, lyric}) {
+        pg.cursor.query(Query::MemByKey, {key});
+        pg.cursor.edit();
+        pg.cursor.setField(u"draw", QStringLiteral("cached"));
+        pg.cursor.update();
+    }
+    int changed = -2;
+    ASSERT_TRUE(keepBarCountsCurrent(pg.cursor, 1, [](const QString& t, const QString&) { return int(t.count(u'/')); },
+                                     {}, QStringLiteral("Sys"), &changed));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(pg.barCountText(0), QStringLiteral("2,-1,1,"));
+    pg.cursor.query(Query::MemBarCountOnPage, {0});
+    EXPECT_EQ(pg.cursor.text(u"fn"), QStringLiteral("Serif"));
+    EXPECT_EQ(pg.cursor.number(u"fs"), 11);
+    EXPECT_EQ(pg.barCountText(1), QStringLiteral("1,-1,0,"));
+    // The later page's bar numbers moved; its lyrics did not.
+    EXPECT_TRUE(pg.record(later).draw.isEmpty());
+    EXPECT_EQ(pg.record(lyric).draw, QStringLiteral("cached"));
+
+    // Counts that agree change nothing.
+    ASSERT_TRUE(keepBarCountsCurrent(pg.cursor, 1, [](const QString& t, const QString&) { return int(t.count(u'/')); },
+                                     {}, QStringLiteral("Sys"), &changed));
+    EXPECT_EQ(changed, -1);
+}
+
 TEST(PageDrawing, NoteRecordsInHiddenLayersCountNoBarsWhileDrawn)
 {
     Page pg;

@@ -1,6 +1,13 @@
 #include "TestSupport.h"
 
+#include "notation/draw/Primitives.h"
+#include "notation/fonts/FontList.h"
 #include "store/Database.h"
+#include "store/DocumentSettings.h"
+#include "store/TableCursor.h"
+#include "view/DefaultRecordRenderer.h"
+#include "view/DrawingSurface.h"
+#include "view/PageDrawing.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -31,7 +38,77 @@ QStringList ownLines(const QString& err)
     return out;
 }
 
+// A note record of `bars` bars at the top of a page.
+void addBars(kantorel::Database& db, int page, double y, int bars)
+{
+    db.exec("insert into mem (t, x, y, w, h, fn, fs, datap, p, bak, exp, note, angle)"
+            " values (1, 600, ?, 11000, ?, 'musicsignvtd', 16, ?, ?, 'JJ', '0,', 1, 0)",
+            {y, y + 600, QStringLiteral("1 2 3 4/").repeated(bars), page});
+}
+
+// The bar numbers a page's note records show, in the order they are drawn.
+QList<int> barNumbersShown(const QString& displayList)
+{
+    QList<int> numbers;
+    for (const QString& line : displayList.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("  DBN<p>")))
+            numbers << line.split(QStringLiteral("<p>")).value(3).toInt();
+    return numbers;
+}
+
 } // namespace
+
+// Pages of 8, 6 and 10 bars: page 3, drawn on its own, starts at bar 15, and
+// follows when page 1 gains two bars in a file that holds the counts and the
+// drawings made before (as a file saved by the editor does).
+TEST(RenderCommands, APageDrawnOnItsOwnStartsAfterTheBarsOfTheEarlierPages)
+{
+    kantorel::test::TempProgramFolder folder;
+    const QString doc = folder.newDocument(QStringLiteral("three.krm"));
+    {
+        kantorel::Database db;
+        ASSERT_TRUE(db.open(doc));
+        addBars(db, 0, 1500, 5);
+        addBars(db, 0, 3000, 3);
+        addBars(db, 1, 1500, 6);
+        addBars(db, 2, 1500, 10);
+    }
+    const QString png = folder.path(QStringLiteral("p3.png"));
+    const QStringList render = {QStringLiteral("render"), doc, QStringLiteral("--page"), QStringLiteral("3"),
+                                QStringLiteral("--out"), png};
+    const QStringList list = {QStringLiteral("display-list"), doc, QStringLiteral("--page"), QStringLiteral("3")};
+    CliResult r = runCli(render);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("bars 15 to 24"))) << r.out.toStdString();
+    r = runCli(list);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_FALSE(barNumbersShown(r.out).isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(barNumbersShown(r.out).first(), 15);
+
+    // The editor drew page 3 and kept its counts and drawings in the file ...
+    {
+        kantorel::notation::registerFontFolder(QStringLiteral(KANTOREL_PROGRAM_DIR "/Fonts"));
+        kantorel::TableCursor c;
+        ASSERT_TRUE(c.bind(doc));
+        kantorel::DocumentSettings settings;
+        ASSERT_TRUE(kantorel::loadSettings(c, settings));
+        kantorel::DrawingSurface surface;
+        kantorel::Primitives primitives;
+        kantorel::DefaultRecordRenderer renderer;
+        kantorel::PageDrawing drawing(c, surface, primitives, renderer, settings);
+        ASSERT_TRUE(drawing.printdata(kantorel::PageDrawOptions::forDocument(c, settings, 2)).status);
+        // ... then page 1 gained two bars without being drawn again.
+        ASSERT_TRUE(c.database().exec("update mem set datap = ? where p = 0 and bak = 'JJ' and y = 3000",
+                                      {QStringLiteral("1 2 3 4/").repeated(5)}));
+    }
+    r = runCli(render);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("bars 17 to 26"))) << r.out.toStdString();
+    r = runCli(list);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_FALSE(barNumbersShown(r.out).isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(barNumbersShown(r.out).first(), 17);
+}
 
 TEST(RenderCommands, RenderDrawsAPageFromAWorkingCopy)
 {

@@ -98,6 +98,8 @@ void PlayCommands::play(Run run)
     WindowPlayHost host(m_session, drawing, surface);
     host.setCurrentPage(m_session.currentPage());
     playback::LayoutCursorLayout layout(m_session.settings());
+    // Where the music starts is read from the counts of every page.
+    drawing.keepBarCountsCurrent(m_session.pageCount() - 1);
     layout.setFirstSystem(firstSystemRecord(m_session.cursor(), m_session.pageCount(),
                                             [&renderer](const QString& text, const QString& properties) {
                                                 return renderer.barCount(text, properties);
