@@ -113,19 +113,24 @@ Status checkDocumentFile(const QString& path)
     sqlite3_finalize(stmt);
     if (headerRows < 1)
         return fail(QStringLiteral("the document has no header row"));
-    if (sqlite3_prepare_v2(db, "select bh, length(datap) from mem where length(datap) > ? order by bh limit 1", -1, &stmt,
-                           nullptr)
+    if (sqlite3_prepare_v2(db,
+                           "select bh, length(datap), note <> 0 from mem where length(datap) > ?2"
+                           " or (note <> 0 and length(datap) > ?1) order by bh limit 1",
+                           -1, &stmt, nullptr)
         != SQLITE_OK)
         return fail(QStringLiteral("the document is damaged"));
-    sqlite3_bind_int(stmt, 1, kMaxRecordText);
+    sqlite3_bind_int(stmt, 1, kMaxNoteText);
+    sqlite3_bind_int(stmt, 2, kMaxRecordText);
     const bool tooLong = sqlite3_step(stmt) == SQLITE_ROW;
     const qint64 record = tooLong ? sqlite3_column_int64(stmt, 0) : 0, length = tooLong ? sqlite3_column_int64(stmt, 1) : 0;
+    const bool noteRecord = tooLong && sqlite3_column_int(stmt, 2) != 0;
     sqlite3_finalize(stmt);
     if (tooLong)
-        return fail(QStringLiteral("record %1 holds %2 characters of text; a record holds at most %3")
+        return fail(QStringLiteral("record %1 holds %2 characters of text; a %3 holds at most %4")
                         .arg(record)
                         .arg(length)
-                        .arg(kMaxRecordText));
+                        .arg(noteRecord ? QStringLiteral("note record") : QStringLiteral("record"))
+                        .arg(noteRecord ? kMaxNoteText : kMaxRecordText));
     sqlite3_close(db);
     return Status::success();
 }

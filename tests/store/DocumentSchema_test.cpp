@@ -139,7 +139,9 @@ TEST(DocumentSchema, ARecordLongerThanARecordMayBeIsRefusedWithItsNumber)
         Database db;
         ASSERT_TRUE(db.open(doc));
         ASSERT_TRUE(db.exec("insert into mem (t, note, datap) values (1, 1, '1 2 3')"));
-        ASSERT_TRUE(db.exec("insert into mem (t, note, datap) values (1, 1, ?)", {QString(kMaxRecordText, QLatin1Char('1'))}));
+        ASSERT_TRUE(db.exec("insert into mem (t, note, datap) values (1, 1, ?)", {QString(kMaxNoteText, QLatin1Char('1'))}));
+        // A page of words may be longer than any note record.
+        ASSERT_TRUE(db.exec("insert into mem (t, note, datap) values (3, 0, ?)", {QString(kMaxRecordText, QLatin1Char('a'))}));
         ASSERT_TRUE(db.exec("insert into mem (t, note, datap) values (1, 1, ?)",
                             {QStringLiteral("1 2 3 4 ").repeated(40 * 1024 * 1024 / 8)}));
         key = db.lastInsertRowId();
@@ -147,18 +149,26 @@ TEST(DocumentSchema, ARecordLongerThanARecordMayBeIsRefusedWithItsNumber)
     const Status st = checkDocumentFile(doc);
     ASSERT_FALSE(st.ok);
     EXPECT_TRUE(st.message.contains(QStringLiteral("record %1 holds 41943040 characters").arg(key))) << st.message.toStdString();
-    EXPECT_TRUE(st.message.contains(QString::number(kMaxRecordText))) << st.message.toStdString();
+    EXPECT_TRUE(st.message.contains(QString::number(kMaxNoteText))) << st.message.toStdString();
     const test::CliResult r = test::runCli({QStringLiteral("render"), doc, QStringLiteral("--out"), folder.path(QStringLiteral("p.png"))});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("record %1").arg(key))) << r.err.toStdString();
 
-    // At the limit a record is read as any other.
+    // At the limits a record is read as any other; a text record past its own limit is refused too.
     {
         Database db;
         ASSERT_TRUE(db.open(doc));
         ASSERT_TRUE(db.exec("delete from mem where bh = ?", {key}));
     }
     EXPECT_TRUE(checkDocumentFile(doc).ok);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(doc));
+        ASSERT_TRUE(db.exec("insert into mem (t, note, datap) values (3, 0, ?)", {QString(kMaxRecordText + 1, QLatin1Char('a'))}));
+    }
+    const Status words = checkDocumentFile(doc);
+    EXPECT_FALSE(words.ok);
+    EXPECT_TRUE(words.message.contains(QString::number(kMaxRecordText))) << words.message.toStdString();
 }
 
 TEST(DocumentSchema, ReadingAWalDocumentMakesNoFileBesideIt)
