@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DocumentCopy.h"
 #include "cli/ScratchFolder.h"
 
 #include "store/BlankDocument.h"
@@ -11,23 +12,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
 #include <QTemporaryDir>
 
 namespace kantorel::cli {
 
 namespace {
-
-Outcome openChecked(const QString& path, TableCursor& c)
-{
-    Status st = checkDocumentFile(path);
-    if (!st)
-        return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
-    st = c.bind(path);
-    if (!st)
-        return Outcome::fail(QStringLiteral("%1: %2").arg(path, st.message));
-    return Outcome::ok();
-}
 
 Outcome cmdNew(const QStringList& a)
 {
@@ -61,27 +51,25 @@ Outcome cmdInfo(const QStringList& args)
 {
     if (args.size() != 1)
         return Outcome::fail(QStringLiteral("expects one document"));
-    TableCursor c;
-    Outcome o = openChecked(args[0], c);
-    if (o.code)
+    // Read from a private copy: the user's file is never opened for writing.
+    DocumentCopy doc;
+    if (Outcome o = doc.open(args[0]); o.code)
         return o;
-    return Outcome::ok(QStringLiteral("file: %1\n").arg(args[0]) + describeDocument(c));
+    return Outcome::ok(QStringLiteral("file: %1\n").arg(args[0]) + describeDocument(doc.cursor));
 }
 
 Outcome cmdExportText(const QStringList& args)
 {
     if (args.isEmpty() || args.size() > 2)
         return Outcome::fail(QStringLiteral("expects a document and an optional output file"));
-    TableCursor c;
-    Outcome o = openChecked(args[0], c);
-    if (o.code)
+    DocumentCopy doc;
+    if (Outcome o = doc.open(args[0]); o.code)
         return o;
-    const QString text = DBToTXT(c);
+    const QString text = DBToTXT(doc.cursor);
     if (args.size() == 1)
         return Outcome::ok(text);
-    QSaveFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(args[1], out.errorString()));
+    if (const Status st = writeBytesAtomically(args[1], text.toUtf8()); !st)
+        return Outcome::fail(st.message);
     return Outcome::ok();
 }
 

@@ -1,5 +1,9 @@
 #include "cli/CliCommand.h"
 
+#include "store/AtomicFile.h"
+
+#include <QBuffer>
+
 #include "notation/fonts/FontList.h"
 #include "store/ProgramFolder.h"
 
@@ -175,9 +179,14 @@ Outcome cmdFontChart(const QStringList& args)
     const QHash<char32_t, QString> meanings =
         glyphMeanings(QDir(folder.fontsFolder()).filePath(QStringLiteral("GLYPHS.md")), face);
     const QList<Glyph> glyphs = faceGlyphs(raw, meanings);
-    QImageWriter writer(args[1], "png");
+    // Made in memory, then written with every write checked: no empty file is left behind.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
     if (!writer.write(chartImage(face, raw, glyphs)))
         return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(args[1], writer.errorString()));
+    if (const Status st = writeBytesAtomically(args[1], encoded.data()); !st)
+        return Outcome::fail(st.message);
 
     // The same table as text, one glyph a line.
     QString out;

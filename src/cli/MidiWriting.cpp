@@ -18,7 +18,7 @@ Outcome exportTo(TableCursor& cursor, const QString& midi, const QList<qint64>& 
     engine.loadPlayKey();
     result = engine.exportMidi(midi, keys);
     if (!result.midiError.isEmpty())
-        return Outcome::fail(QStringLiteral("cannot write %1").arg(result.midiError));
+        return Outcome::fail(result.midiError); // "cannot write PATH: why"
     return Outcome::ok();
 }
 

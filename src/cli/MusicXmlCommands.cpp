@@ -38,7 +38,7 @@ Outcome cmdExportMusicXml(const QStringList& a)
     doc.cursor.unbind();
     if (!r.ok)
         return Outcome::fail(r.parts == 0 ? QStringLiteral("%1: %2").arg(args[0], r.error)
-                                          : QStringLiteral("cannot write %1").arg(r.error));
+                                          : r.error); // "cannot write PATH: why"
     return Outcome::ok(QStringLiteral("wrote %1: %2 part(s), %3 measure(s), %4 note(s)\n")
                            .arg(args[1])
                            .arg(r.parts)

@@ -80,18 +80,17 @@ Outcome cmdRender(const QStringList& a)
         QString why;
         if (!output::writePng(image, encoded, &why))
             return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, why));
-        QFile file(out);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(encoded.data()) != encoded.size()
-            || !file.flush()) {
-            const QString error = file.errorString();
-            file.remove();
-            return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, error));
-        }
+        if (const Status st = writeBytesAtomically(out, encoded.data()); !st)
+            return Outcome::fail(st.message);
     } else {
-        // Any other picture type Qt writes, chosen by the name's ending.
-        QImageWriter writer(out);
+        // Any other picture type Qt writes, chosen by the name's ending, made in memory first.
+        QBuffer encoded;
+        encoded.open(QIODevice::WriteOnly);
+        QImageWriter writer(&encoded, QFileInfo(out).suffix().toLatin1());
         if (!writer.write(image))
             return Outcome::fail(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+        if (const Status st = writeBytesAtomically(out, encoded.data()); !st)
+            return Outcome::fail(st.message);
     }
     return Outcome::ok(QStringLiteral("page %1: %2 x %3 pixels, %4 record(s) laid out, %5 from the cache, "
                                       "bars %6 to %7, written to %8\n")

@@ -40,6 +40,10 @@ Outcome cmdTranspose(const QStringList& a)
     QString out;
     for (const qint64 key : r.outOfRange)
         out += QStringLiteral("record %1 left unchanged: a note would leave the range that can be written\n").arg(key);
+    // Nothing changed because every record refused: the command did not do what was asked.
+    if (r.changed == 0 && !r.outOfRange.isEmpty())
+        return Outcome::fail(out + QStringLiteral("nothing was transposed: every note record would leave the range that can be written; %1 was not changed")
+                                       .arg(args[0]));
     if (r.changed > 0) {
         const Status st = copyFileAtomically(doc.path, args[0]);
         if (!st)

@@ -4,11 +4,68 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-extern "C" int kantorel_emf_to_svg(unsigned char* data, size_t size, char** svg, size_t* length)
+namespace {
+
+// A stream that keeps the first line written to it and counts the lines: the
+// readers' reports become one line for the caller instead of a flood on stderr.
+struct Messages {
+    std::string first;
+    bool firstDone = false;
+    unsigned long lines = 0;
+    bool open = false; // the last line has not ended yet
+};
+
+ssize_t collect(void* cookie, const char* buffer, size_t size)
 {
+    auto* m = static_cast<Messages*>(cookie);
+    for (size_t i = 0; i < size; ++i) {
+        const char c = buffer[i];
+        if (c == '\n') {
+            if (m->open)
+                ++m->lines;
+            m->open = false;
+            if (!m->first.empty())
+                m->firstDone = true;
+            continue;
+        }
+        m->open = true;
+        if (!m->firstDone && m->first.size() < 200)
+            m->first += c;
+    }
+    return ssize_t(size);
+}
+
+FILE* openMessages(Messages& m)
+{
+    cookie_io_functions_t functions{};
+    functions.write = collect;
+    return fopencookie(&m, "w", functions);
+}
+
+void writeNote(const Messages& m, char* note, size_t noteSize)
+{
+    if (!note || noteSize == 0)
+        return;
+    note[0] = 0;
+    const unsigned long lines = m.lines + (m.open ? 1 : 0);
+    if (lines == 0)
+        return;
+    std::snprintf(note, noteSize, "the metafile reader reported %lu message(s) about this picture, the first: %s", lines,
+                  m.first.c_str());
+}
+
+} // namespace
+
+extern "C" int kantorel_emf_to_svg(unsigned char* data, size_t size, char** svg, size_t* length, char* note,
+                                   size_t noteSize)
+{
+    if (note && noteSize)
+        note[0] = 0;
     *svg = nullptr;
     *length = 0;
     generatorOptions options{};
@@ -29,18 +86,34 @@ extern "C" int kantorel_emf_to_svg(unsigned char* data, size_t size, char** svg,
     return 1;
 }
 
-extern "C" int kantorel_wmf_to_svg(unsigned char* data, size_t size, char** svg, size_t* length)
+extern "C" int kantorel_wmf_to_svg(unsigned char* data, size_t size, char** svg, size_t* length, char* note,
+                                   size_t noteSize)
 {
     *svg = nullptr;
     *length = 0;
+    Messages messages;
+    FILE* log = openMessages(messages);
     wmfAPI* api = nullptr;
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+    unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+    if (log) {
+        options.error_out = log;
+        options.debug_out = log;
+        flags |= WMF_OPT_LOG_ERROR | WMF_OPT_LOG_DEBUG;
+    } else {
+        flags |= WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    }
+    auto finish = [&](int result) {
+        if (log)
+            std::fclose(log);
+        writeNote(messages, note, noteSize);
+        return result;
+    };
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);
-        return 0;
+        return finish(0);
     }
     wmfD_Rect bbox{};
     if (wmf_mem_open(api, data, long(size)) == wmf_E_None && wmf_scan(api, 0, &bbox) == wmf_E_None) {
@@ -67,5 +140,5 @@ extern "C" int kantorel_wmf_to_svg(unsigned char* data, size_t size, char** svg,
         wmf_mem_close(api);
     }
     wmf_api_destroy(api);
-    return *svg ? 1 : 0;
+    return finish(*svg ? 1 : 0);
 }

@@ -244,11 +244,48 @@ QString decodeTrackName(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settings, const QString& unnamedTrack)
+namespace {
+
+// The standard MIDI file inside a RIFF MIDI file, or the file itself when it is
+// not one; `error` says why a RIFF file holds none.
+QByteArray unwrapRiff(const QByteArray& file, QString& error)
 {
+    if (!file.startsWith("RIFF"))
+        return file;
+    if (file.size() < 12 || file.mid(8, 4) != "RMID") {
+        error = QStringLiteral("a RIFF file that is not a RIFF MIDI file (RMID)");
+        return {};
+    }
+    qsizetype pos = 12;
+    while (pos + 8 <= file.size()) {
+        const qint64 length = qint64(quint8(file.at(pos + 4))) | qint64(quint8(file.at(pos + 5))) << 8
+                              | qint64(quint8(file.at(pos + 6))) << 16 | qint64(quint8(file.at(pos + 7))) << 24;
+        if (file.mid(pos, 4) == "data")
+            return file.mid(pos + 8, qsizetype(std::min<qint64>(length, file.size() - pos - 8)));
+        pos += 8 + qsizetype(length) + (length & 1);
+    }
+    error = QStringLiteral("a RIFF MIDI file without its MIDI data");
+    return {};
+}
+
+} // namespace
+
+MidiReadResult ReadMidiFile(const QByteArray& original, const ImportSettings& settings, const QString& unnamedTrack)
+{
+    // A RIFF MIDI file (.rmi) carries a standard MIDI file in its "data" chunk.
+    QString unwrapError;
+    const QByteArray file = unwrapRiff(original, unwrapError);
     MidiReadResult result;
+    if (!unwrapError.isEmpty()) {
+        result.error = unwrapError;
+        return result;
+    }
     if (file.size() < HeaderSize) {
         result.error = QStringLiteral("the file is too short to be a MIDI file");
+        return result;
+    }
+    if (!file.startsWith("MThd")) {
+        result.error = QStringLiteral("not a MIDI file: it does not start with a MIDI header (MThd)");
         return result;
     }
     // Only the low byte of the format word is looked at.
@@ -258,7 +295,15 @@ MidiReadResult ReadMidiFile(const QByteArray& file, const ImportSettings& settin
         return result;
     }
     const int trackCount = int(bigEndian(file, 10, 2));
-    result.division = int(bigEndian(file, 12, 2)); // a time-code division is read as ticks per quarter
+    result.division = int(bigEndian(file, 12, 2));
+    // With the top bit set, time is counted in frames of a second (SMPTE), not
+    // in beats: there is no beat to write notes against.
+    if (result.division & 0x8000) {
+        result.error = QStringLiteral("the file counts time in SMPTE frames (%1 frames a second), not in beats, so its notes "
+                                      "cannot be written as bars; save it from the sequencer with ticks per quarter note")
+                           .arg(-int(qint8(quint8(file.at(12)))));
+        return result;
+    }
     if (trackCount > MaxMidiTracks) {
         result.error = QStringLiteral("the file has %1 tracks; at most %2 can be read").arg(trackCount).arg(MaxMidiTracks);
         return result;

@@ -3,7 +3,8 @@
 #include "musicxml/CodeToScore.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "store/AtomicFile.h"
+
 
 namespace kantorel::musicxml {
 
@@ -481,14 +482,8 @@ ExportResult exportMusicXml(TableCursor& cursor, const QString& path, const QLis
         for (const Measure& m : p.measures)
             r.notes += int(std::count_if(m.notes.begin(), m.notes.end(), [](const Note& n) { return !n.rest; }));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        r.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return r;
-    }
-    file.write(writeMusicXml(score));
-    if (!file.commit()) {
-        r.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (const Status st = writeBytesAtomically(path, writeMusicXml(score)); !st) {
+        r.error = st.message;
         return r;
     }
     r.ok = true;

@@ -3,6 +3,7 @@
 #include "output/EnhMeta.h"
 #include "output/GifWriter.h"
 #include "output/PngWriter.h"
+#include "store/AtomicFile.h"
 #include "store/DocumentSettings.h"
 #include "store/NamedQuery.h"
 #include "store/TableCursor.h"
@@ -59,49 +60,6 @@ QString pictureTypeExtension(PictureType type)
     case PictureType::Svg: return QStringLiteral("svg");
     }
     return {};
-}
-
-Status writeBytesAtomically(const QString& path, const QByteArray& bytes)
-{
-    auto failure = [&path](int error) {
-        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-    };
-    const QFileInfo info(path);
-    QByteArray temp = QFile::encodeName(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return failure(errno);
-    // Every byte is written and on the disk before the name is given to it: a
-    // full disk shows as a short or failed write here, never as a cut file.
-    int error = 0;
-    const char* at = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0 && !error) {
-        const ssize_t n = ::write(fd, at, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            error = n < 0 ? errno : ENOSPC;
-        else {
-            at += n;
-            left -= n;
-        }
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (!error && ::fchmod(fd, 0666 & ~mask) != 0)
-        error = errno;
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temp.constData());
-        return failure(error);
-    }
-    return Status::success();
 }
 
 Status writeFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write)

@@ -45,7 +45,6 @@ QString pictureTypeExtension(PictureType type); // "emf", "bmp", "jpg", …
 // complete: a failed export leaves no partial file under the name. The
 // writer returns false with a reason when it cannot produce the bytes.
 Status writeFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write);
-Status writeBytesAtomically(const QString& path, const QByteArray& bytes);
 
 // "1,3-5" as page indexes counted from 0, in the order given, checked against
 // the page count; empty text means every page. Nothing, with `why` set, when

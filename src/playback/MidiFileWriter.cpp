@@ -2,7 +2,8 @@
 
 #include "notation/code/NotationCode.h"
 
-#include <QSaveFile>
+#include "store/AtomicFile.h"
+
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -159,12 +160,8 @@ namespace {
 // when it is lost, and the wait would be most of the time play takes to start.
 MidiWriteResult writeScratch(const QString& path, const QByteArray& bytes)
 {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return {false, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
-    file.setAutoRemove(false);
+    if (const Status st = writeBytesAtomically(path, bytes, Durability::Quick); !st)
+        return {false, st.message};
     return {};
 }
 
@@ -176,9 +173,8 @@ MidiWriteResult WriteMidiFile(const QString& path, const VoiceLists& voices, con
     const QByteArray bytes = midiFileBytes(voices, programs, tempo);
     if (keeping == FileKeeping::Scratch)
         return writeScratch(path, bytes);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    if (const Status st = writeBytesAtomically(path, bytes); !st)
+        return {false, st.message};
     return {};
 }
 

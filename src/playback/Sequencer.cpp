@@ -1,5 +1,10 @@
 #include "playback/Sequencer.h"
 
+#include "store/DocumentFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "playback/MidiTiming.h"
 
 #include <QDir>
@@ -324,6 +329,25 @@ void Sequencer::seek(qint64 ms)
 
 Status Sequencer::renderToWav(const QString& midiFile, const QString& wavFile, const QString& soundFont)
 {
+    // FluidSynth writes the sound where it is told without a word about a full
+    // disk: it writes into a private folder, and the finished file is copied to
+    // its name with every write checked, so a failure leaves no cut file there.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return Status::failure(QStringLiteral("cannot make a temporary folder"));
+    const QString rendered = scratch.filePath(QStringLiteral("sound.wav"));
+    Status st = renderWavFile(midiFile, rendered, wavFile, soundFont);
+    if (!st)
+        return st;
+    // Less than a WAV header means the sound never reached the file.
+    if (QFileInfo(rendered).size() <= 44)
+        return Status::failure(QStringLiteral("cannot write %1: the sound could not be written").arg(wavFile));
+    return copyFileAtomically(rendered, wavFile);
+}
+
+Status Sequencer::renderWavFile(const QString& midiFile, const QString& wavFile, const QString& shownName,
+                                const QString& soundFont)
+{
     installLog();
     const QString font = soundFont.isEmpty() ? defaultSoundFont() : soundFont;
     if (font.isEmpty())
@@ -357,7 +381,7 @@ Status Sequencer::renderToWav(const QString& midiFile, const QString& wavFile, c
         return Status::failure(QStringLiteral("FluidSynth cannot read %1: %2").arg(midiFile, takeLastError()));
     fluid_file_renderer_t* renderer = new_fluid_file_renderer(fluid.synth);
     if (!renderer)
-        return Status::failure(QStringLiteral("cannot write %1: %2").arg(wavFile, takeLastError()));
+        return Status::failure(QStringLiteral("cannot write %1: %2").arg(shownName, takeLastError()));
     fluid_player_play(fluid.player);
 
     int period = 64;
@@ -371,7 +395,7 @@ Status Sequencer::renderToWav(const QString& midiFile, const QString& wavFile, c
     qint64 blocks = 0;
     while (fluid_player_get_status(fluid.player) == FLUID_PLAYER_PLAYING && blocks < limit) {
         if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
-            result = Status::failure(QStringLiteral("writing %1 failed: %2").arg(wavFile, takeLastError()));
+            result = Status::failure(QStringLiteral("writing %1 failed: %2").arg(shownName, takeLastError()));
             break;
         }
         ++blocks;

@@ -65,6 +65,9 @@ public:
     static Status renderToWav(const QString& midiFile, const QString& wavFile, const QString& soundFont = {});
 
 private:
+    // The rendering itself, into `wavFile`; messages name `shownName`.
+    static Status renderWavFile(const QString& midiFile, const QString& wavFile, const QString& shownName,
+                                const QString& soundFont);
     struct Fluid;
     void say(const QString& text);
     void startPlayer(qint64 fromMs);

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "store/AtomicFile.h"
+
 
 namespace kantorel {
 
@@ -52,9 +53,8 @@ bool choose(const QString& langDir, const QString& folderName, const QString& ta
     }
     const QByteArray bytes = source.readAll();
 
-    QSaveFile target(targetFile);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
-        setError(error, target.errorString());
+    if (const Status st = writeBytesAtomically(targetFile, bytes); !st) {
+        setError(error, st.message);
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
 #include "services/DelimitedFieldReader.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include "store/AtomicFile.h"
+
 
 namespace kantorel {
 
@@ -87,10 +88,9 @@ bool RecentDocuments::write(const QString& listFile, const QStringList& paths, Q
         bytes += "\r\n";
     }
 
-    QSaveFile file(listFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const Status st = writeBytesAtomically(listFile, bytes); !st) {
         if (error)
-            *error = file.errorString();
+            *error = st.message;
         return false;
     }
     return true;

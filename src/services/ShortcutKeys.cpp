@@ -1,7 +1,8 @@
 #include "services/ShortcutKeys.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "store/AtomicFile.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -93,10 +94,9 @@ bool ShortcutKeys::load(const QString& path)
 bool ShortcutKeys::save(const QString& path, QString* error) const
 {
     const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const Status st = writeBytesAtomically(path, bytes); !st) {
         if (error)
-            *error = file.errorString();
+            *error = st.message;
         return false;
     }
     return true;

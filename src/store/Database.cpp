@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/DataOnly.h"
 
 #include <sqlite3.h>
 
@@ -21,7 +22,19 @@ Status Database::open(const QString& path, bool create)
     m_db = db;
     m_path = path;
     sqlite3_busy_timeout(m_db, 2000);
+    treatAsData(m_db);
     return Status::success();
+}
+
+void treatAsData(sqlite3* db)
+{
+    // A document is data, never code: the program's own statements use no
+    // trigger and no view, so none stored in a file ever runs, and functions
+    // a schema names run only when they cannot cause harm.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 void Database::finalizeAll()

@@ -49,7 +49,20 @@ void DocumentSession::noteModifiedChange(bool before)
     // The owner note tells the next start whether the copy holds work the
     // user's file lacks; it follows the flag both ways.
     if (m_current >= 0 && before != m_state.modified)
-        writeCopyOwner(m_workingCopy, m_path, m_state.modified);
+        noteWorkFolderWrite(writeCopyOwner(m_workingCopy, m_path, m_state.modified));
+}
+
+void DocumentSession::noteWorkFolderWrite(const Status& st)
+{
+    // Said once, at the first failed write: every edit after it would say the same.
+    if (st) {
+        m_workFolderFailing = false;
+        return;
+    }
+    if (m_workFolderFailing)
+        return;
+    m_workFolderFailing = true;
+    showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_WorkFolderWrite"), st.message);
 }
 
 bool DocumentSession::settle() { return !m_settleEdit || m_settleEdit(); }
@@ -84,31 +97,58 @@ void DocumentSession::retranslateUntitled(const QString& previousText)
 
 bool DocumentSession::isUntitled() const { return m_path.isEmpty(); }
 
+int DocumentSession::indexOfOpenFile(const QString& path) const
+{
+    // The same file under another name (a link, "..") is the same document.
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (m_files[i] != untitledText() && QFileInfo(m_files[i]).canonicalFilePath() == wanted)
+            return i;
+    return -1;
+}
+
 QString DocumentSession::nextWorkingCopy()
 {
     // A name another running instance holds, or one left to be taken back, is skipped.
     auto name = [this] {
         return m_folder.workFolder() + QLatin1Char('/') + QString::number(m_counter) + QStringLiteral(".tmp");
     };
-    while (QFileInfo::exists(ownerNotePath(name())))
+    // A copy or journal without a note is skipped too: its journal must never meet another copy.
+    auto used = [](const QString& copy) {
+        if (QFileInfo::exists(ownerNotePath(copy)) || QFileInfo::exists(copy))
+            return true;
+        const QStringList journals = journalsOf(copy);
+        return std::any_of(journals.begin(), journals.end(), [](const QString& j) { return QFileInfo::exists(j); });
+    };
+    while (used(name()))
         ++m_counter;
     return name();
 }
 
-void DocumentSession::addDocument(const QString& userPath, const QString& source)
+Status DocumentSession::addDocument(const QString& userPath, const QString& source)
 {
     const bool untitled = userPath.isEmpty();
     const QString copy = nextWorkingCopy();
+    removeCopyAndJournals(copy);
+    const QString from = !source.isEmpty() ? source : untitled ? m_folder.blankDocument() : userPath;
+    Status st = copyFileQuickly(from, copy);
+    if (st) {
+        // The copy must be writable even when the user's file is not.
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        st = writeCopyOwner(copy, userPath, false);
+    }
+    if (!st) {
+        releaseWorkingCopy(copy);
+        return st;
+    }
     m_files.append(untitled ? untitledText() : userPath);
     m_copies.append(copy);
     m_signs.append(ViewState::fresh());
-    QFile::remove(copy);
-    QFile::copy(!source.isEmpty() ? source : untitled ? m_folder.blankDocument() : userPath, copy);
-    // The copy must be writable even when the user's file is not.
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    writeCopyOwner(copy, userPath, false);
     ++m_counter;
     m_group = lastTabGroup();
+    return st;
 }
 
 int DocumentSession::takeBackLeftCopies()
@@ -120,12 +160,14 @@ int DocumentSession::takeBackLeftCopies()
             releaseWorkingCopy(left.workingCopy);
             continue;
         }
+        // The edit a kill interrupted is rolled back with the copy's own journal.
+        recoverJournal(left.workingCopy);
         const QString name = left.owner.userPath.isEmpty() ? untitledText() : left.owner.userPath;
         const auto answer = m_ui.ask(m_tr(QStringLiteral("Msg_RecoverDocument")) + QStringLiteral("\r\n") + name,
                                      m_tr(QStringLiteral("Msg_Tips")), UiPort::Buttons::YesNo,
                                      UiPort::Icon::Question);
-        if (answer == UiPort::Answer::Yes && checkDocumentFile(left.workingCopy)) {
-            addDocument(left.owner.userPath, left.workingCopy);
+        if (answer == UiPort::Answer::Yes && checkDocumentFile(left.workingCopy)
+            && addDocument(left.owner.userPath, left.workingCopy)) {
             ViewState changed = ViewState::parse(ViewState::fresh());
             changed.markChanged();
             m_signs.last() = changed.format();
@@ -144,7 +186,17 @@ int DocumentSession::takeBackLeftCopies()
 
 bool DocumentSession::createUntitled()
 {
-    addDocument(QString());
+    if (const Status st = addDocument(QString()); !st) {
+        showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_WorkFolderWrite"), st.message);
+        if (count() > 0)
+            return false;
+        // The window always shows a document: an empty list stays one entry whose
+        // copy could not be made, and loading it says so.
+        m_files.append(untitledText());
+        m_copies.append(nextWorkingCopy());
+        m_signs.append(ViewState::fresh());
+        ++m_counter;
+    }
     switchTo(count() - 1);
     return true;
 }
@@ -198,7 +250,7 @@ Status DocumentSession::loaddata(const QString& file, bool checkFonts)
 {
     m_tempdata.unbind();
     if (QFileInfo(file).absoluteFilePath() != QFileInfo(m_workingCopy).absoluteFilePath()) {
-        QFile::remove(m_workingCopy);
+        removeCopyAndJournals(m_workingCopy);
         if (!QFile::copy(file, m_workingCopy))
             return Status::failure(QStringLiteral("cannot copy %1 to the work folder").arg(file));
         QFile::setPermissions(m_workingCopy, QFile::ReadOwner | QFile::WriteOwner);
@@ -225,6 +277,13 @@ bool DocumentSession::openChecked(const QString& rawPath, bool convert)
         showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_FileNotExist"), path);
         return false;
     }
+    // A document already open is shown, not opened a second time: two working
+    // copies of one file would each undo the other's Save.
+    if (const int open = indexOfOpenFile(path); open >= 0) {
+        if (open != m_current)
+            switchTo(open);
+        return true;
+    }
     // A file that is not a document is refused before anything is copied, so the
     // open documents stay as they are.
     Status st = checkDocumentFile(path);
@@ -233,7 +292,10 @@ bool DocumentSession::openChecked(const QString& rawPath, bool convert)
                QStringLiteral("%1: %2").arg(path, st.message));
         return false;
     }
-    addDocument(path);
+    if (st = addDocument(path); !st) {
+        showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_WorkFolderWrite"), st.message);
+        return false;
+    }
     m_signs.last() = QStringLiteral("0,0,False,False,0,0,");
     if (convert) {
         // The working copy is converted, never the user's file: only Save writes it.
@@ -245,6 +307,7 @@ bool DocumentSession::openChecked(const QString& rawPath, bool convert)
         } else if (r.outcome == ConversionReport::Failed) {
             showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_FileNotDocument"),
                    QStringLiteral("%1: %2").arg(path, r.message));
+            releaseWorkingCopy(m_copies.last());
             m_files.removeLast();
             m_copies.removeLast();
             m_signs.removeLast();
@@ -358,7 +421,7 @@ bool DocumentSession::saveAs()
     m_path = name;
     m_files[m_current] = name;
     m_state.markClean();
-    writeCopyOwner(m_workingCopy, m_path, false);
+    noteWorkFolderWrite(writeCopyOwner(m_workingCopy, m_path, false));
     return true;
 }
 

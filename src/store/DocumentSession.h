@@ -73,6 +73,8 @@ public:
     QString workingCopy() const { return m_workingCopy; }
     QString untitledText() const { return m_tr(QStringLiteral("UnTitle")); }
     bool isUntitled() const;
+    // The open document whose user file is `path`, or -1.
+    int indexOfOpenFile(const QString& path) const;
 
     // Tabs: five slots per group.
     int tabGroup() const { return m_group; }
@@ -146,7 +148,11 @@ private:
     bool settle();
     // A new working copy for a user's file (or the blank document when untitled),
     // made from `source` when given (a recovered copy).
-    void addDocument(const QString& userPath, const QString& source = {});
+    Status addDocument(const QString& userPath, const QString& source = {});
+    // A write in the work folder (snapshot, owner note) failed or worked: the
+    // user hears of it once, at the first failure, since undo and recovery
+    // after a crash stop working until it writes again.
+    void noteWorkFolderWrite(const Status& st);
     // Working copies a run left without closing them: changed ones are offered
     // back (or kept aside), unchanged ones removed. Returns how many were taken back.
     int takeBackLeftCopies();
@@ -185,6 +191,7 @@ private:
     DocumentSettings m_settings;
     QString m_documentName;
     int m_pageCount = 1;
+    bool m_workFolderFailing = false;
 };
 
 } // namespace kantorel

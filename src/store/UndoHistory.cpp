@@ -48,6 +48,7 @@ bool DocumentSession::undoSave()
     m_tempdata.unbind();
     const Status st = copyFileQuickly(m_workingCopy, snapshotPath(m_state.undoPosition));
     bindWorkingCopy();
+    noteWorkFolderWrite(st);
     if (st) {
         ++m_state.undoPosition;
         // A new change drops whatever could be redone.

@@ -1,11 +1,13 @@
 #include "store/WorkingCopyOwner.h"
 
+#include "store/AtomicFile.h"
+#include "store/DocumentFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -32,18 +34,13 @@ int copyNumber(const QString& workingCopy)
 
 QString ownerNotePath(const QString& workingCopy) { return workingCopy + kSuffix; }
 
-bool writeCopyOwner(const QString& workingCopy, const QString& userPath, bool modified)
+Status writeCopyOwner(const QString& workingCopy, const QString& userPath, bool modified)
 {
-    QSaveFile note(ownerNotePath(workingCopy));
-    // A note on a tmpfs or a slow stick must not make every edit wait for the disk.
-    note.setDirectWriteFallback(false);
-    if (!note.open(QIODevice::WriteOnly))
-        return false;
     const QString text = QStringLiteral("%1\n%2\n%3\n%4\n")
                              .arg(QCoreApplication::applicationPid())
                              .arg(bootId(), modified ? QStringLiteral("1") : QStringLiteral("0"), userPath);
-    note.write(text.toUtf8());
-    return note.commit();
+    // A note on a tmpfs or a slow stick must not make every edit wait for the disk.
+    return writeBytesAtomically(ownerNotePath(workingCopy), text.toUtf8(), Durability::Quick);
 }
 
 std::optional<CopyOwner> readCopyOwner(const QString& workingCopy)
@@ -75,10 +72,39 @@ bool ownerIsRunning(const CopyOwner& owner)
     return ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno == EPERM;
 }
 
-void releaseWorkingCopy(const QString& workingCopy)
+QStringList journalsOf(const QString& workingCopy)
+{
+    return {workingCopy + QStringLiteral("-journal"), workingCopy + QStringLiteral("-wal"),
+            workingCopy + QStringLiteral("-shm")};
+}
+
+void removeCopyAndJournals(const QString& workingCopy)
 {
     QFile::remove(workingCopy);
+    for (const QString& journal : journalsOf(workingCopy))
+        QFile::remove(journal);
+}
+
+void releaseWorkingCopy(const QString& workingCopy)
+{
+    removeCopyAndJournals(workingCopy);
     QFile::remove(ownerNotePath(workingCopy));
+}
+
+bool recoverJournal(const QString& workingCopy)
+{
+    const QStringList journals = journalsOf(workingCopy);
+    if (std::none_of(journals.begin(), journals.end(), [](const QString& j) { return QFileInfo::exists(j); }))
+        return true;
+    {
+        Database db;
+        // Reading the first page makes SQLite roll the interrupted edit back.
+        if (!db.open(workingCopy) || !db.exec("select count(*) from sqlite_schema"))
+            return false;
+    }
+    for (const QString& journal : journals)
+        QFile::remove(journal);
+    return true;
 }
 
 std::vector<LeftCopy> leftWorkingCopies(const QString& workFolder)
@@ -87,8 +113,24 @@ std::vector<LeftCopy> leftWorkingCopies(const QString& workFolder)
     const QStringList notes = QDir(workFolder).entryList({QStringLiteral("*.tmp") + kSuffix}, QDir::Files);
     for (const QString& name : notes) {
         const QString copy = workFolder + QLatin1Char('/') + name.chopped(kSuffix.size());
-        const auto owner = readCopyOwner(copy);
-        if (!owner || ownerIsRunning(*owner) || !QFileInfo::exists(copy))
+        if (!QFileInfo::exists(copy))
+            continue;
+        auto owner = readCopyOwner(copy);
+        if (!owner) {
+            // Notes are written whole, so no running program leaves one
+            // unreadable; a copy that is a document under such a note holds
+            // changes nobody can tell apart from the user's. Anything else
+            // under a damaged note is left alone rather than guessed at.
+            recoverJournal(copy);
+            if (!checkDocumentFile(copy))
+                continue;
+            CopyOwner unknown;
+            unknown.modified = true;
+            unknown.unreadable = true;
+            left.push_back({copy, unknown});
+            continue;
+        }
+        if (ownerIsRunning(*owner))
             continue;
         left.push_back({copy, *owner});
     }
@@ -109,8 +151,14 @@ QString keepAside(const LeftCopy& left, const QString& workFolder)
     QString target = QStringLiteral("%1/%2 %3.krm").arg(kept, base, stamp);
     for (int i = 2; QFileInfo::exists(target); ++i)
         target = QStringLiteral("%1/%2 %3 (%4).krm").arg(kept, base, stamp).arg(i);
+    // Its journal goes with it: SQLite finishes an interrupted edit when the kept file is opened.
+    recoverJournal(left.workingCopy);
     if (!QFile::rename(left.workingCopy, target))
         return {};
+    const QStringList from = journalsOf(left.workingCopy), to = journalsOf(target);
+    for (int i = 0; i < from.size(); ++i)
+        if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i]))
+            QFile::remove(from[i]);
     QFile::remove(ownerNotePath(left.workingCopy));
     return target;
 }

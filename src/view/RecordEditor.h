@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RecordLimits.h"
+
 #include "store/Database.h"
 
 #include <QList>
@@ -30,7 +32,7 @@ public:
 
     // A text box holds at most this many characters; more is refused with a
     // message and the text before the change is kept.
-    static constexpr int kCapacity = 65535;
+    static constexpr int kCapacity = kMaxNoteText;
     // The smallest width of a box of free text (twips).
     static constexpr double kMinimumWidth = 900;
 

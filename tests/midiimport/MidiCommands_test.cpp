@@ -187,6 +187,19 @@ TEST(MidiCommands, TransposeChangesTheFile)
     EXPECT_EQ(noteTexts(doc), QStringList({"2 3 >5 |5/", "97"}));
 }
 
+TEST(MidiCommands, TransposeThatChangesNothingBecauseEveryRecordRefusedFails)
+{
+    test::TempProgramFolder folder;
+    const QString doc = makeDocument(folder, QStringLiteral("t.krm"), {"97", "97"});
+    const QByteArray before = test::readAll(doc);
+    const CliResult r = runCli({"transpose", doc, "--semitones", "2"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("left unchanged"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was transposed"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("transposed 0"))) << r.out.toStdString();
+    EXPECT_EQ(test::readAll(doc), before);
+}
+
 TEST(MidiCommands, PlayRendersSound)
 {
     test::TempProgramFolder folder;

@@ -251,3 +251,47 @@ TEST(MidiFileReader, TracksStopAtTheBarLimit)
     ASSERT_EQ(r.warnings.size(), 1) << r.warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r.warnings[0].startsWith(QStringLiteral("track(s) 1, 3 run past 3000 bars"))) << r.warnings[0].toStdString();
 }
+
+TEST(MidiFileReader, SmpteTimingIsRefusedAndRiffMidiIsRead)
+{
+    const QByteArray good = midiFile({TrackBuilder().note(60, Q).note(62, Q).end()});
+    const QString expected = firstTrack(good);
+
+    // 25 frames a second, 40 ticks a frame: time in frames, with no beat.
+    QByteArray smpte = good;
+    smpte[12] = char(0xE7);
+    smpte[13] = 40;
+    const MidiReadResult refused = ReadMidiFile(smpte, {});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("SMPTE"))) << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("25 frames a second"))) << refused.error.toStdString();
+    EXPECT_TRUE(refused.tracks.empty());
+
+    // A RIFF MIDI file (.rmi): the file inside a "data" chunk, after another chunk.
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const QByteArray info = QByteArray("LIST") + le32(3) + QByteArray("abc") + QByteArray(1, 0); // odd: padded
+    const QByteArray body = QByteArray("RMID") + info + QByteArray("data") + le32(quint32(good.size())) + good;
+    const QByteArray riff = QByteArray("RIFF") + le32(quint32(body.size())) + body;
+    EXPECT_EQ(firstTrack(riff), expected);
+
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"RIFF that is not MIDI", QByteArray("RIFF") + le32(4) + QByteArray("WAVEfmt "), "not a RIFF MIDI file"},
+        {"RIFF MIDI without data", QByteArray("RIFF") + le32(4) + QByteArray("RMID") + info, "without its MIDI data"},
+        {"no MIDI header", QByteArray("MTrk").append(good.mid(4)), "MThd"},
+    };
+    for (const Case& c : cases) {
+        const MidiReadResult r = ReadMidiFile(c.file, {});
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.says))) << c.what << ": " << r.error.toStdString();
+    }
+}

@@ -84,7 +84,8 @@ TEST(SaveKill, KilledAtAnyMomentTheFileIsTheOldOrTheNewDocument)
         sawOld += isOld;
         sawNew += isNew;
         // A killed save may leave its temporary file beside the target, never under its name.
-        for (const QString& name : QDir(f.folder.path(QStringLiteral("."))).entryList({QStringLiteral("song.krm.*")}, QDir::Files))
+        for (const QString& name : QDir(f.folder.path(QStringLiteral("."))).entryList({QStringLiteral("song.krm.*"), QStringLiteral(".song.krm.*")},
+                                                                                  QDir::Files | QDir::Hidden))
             QFile::remove(f.folder.path(name));
     }
     RecordProperty("whole_save_us", static_cast<int>(whole.count()));

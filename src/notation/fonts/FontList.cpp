@@ -8,7 +8,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include "store/AtomicFile.h"
+
 
 namespace kantorel::notation {
 
@@ -42,12 +43,10 @@ QStringList registerFontFile(const QString& path)
 bool writeDefaultList(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString& line : FontList::defaultLines())
-        file.write(line.toUtf8() + "\r\n");
-    return file.commit();
+        bytes += line.toUtf8() + "\r\n";
+    return bool(writeBytesAtomically(path, bytes));
 }
 
 } // namespace

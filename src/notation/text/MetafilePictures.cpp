@@ -73,9 +73,14 @@ QByteArray convert(KantorelMetafileToSvg converter, const QByteArray& bytes)
     char* svg = nullptr;
     size_t length = 0;
     QByteArray text;
-    if (converter(reinterpret_cast<unsigned char*>(data.data()), size_t(data.size()), &svg, &length) && svg)
+    char note[400] = {};
+    if (converter(reinterpret_cast<unsigned char*>(data.data()), size_t(data.size()), &svg, &length, note, sizeof note)
+        && svg)
         text = QByteArray(svg, qsizetype(length));
     std::free(svg);
+    // A damaged picture gets one line however much its reader had to say.
+    if (note[0])
+        qWarning("%s", note);
     return text;
 }
 

@@ -79,10 +79,31 @@ bool isMetafilePicture(const QString& file)
     return suffix == u"wmf" || suffix == u"emf";
 }
 
+namespace {
+
+bool drawPictureInBox(QPainter& painter, const QRectF& target, const QString& file);
+
+} // namespace
+
 bool drawPictureFile(QPainter& painter, const QRectF& target, const QString& file)
 {
+    if (file.isEmpty() || !target.isValid())
+        return false;
+    // A picture never paints outside its record's box, whatever bounds its
+    // file claims (a metafile's frame can reach far beyond the page).
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    const bool drawn = drawPictureInBox(painter, target, file);
+    painter.restore();
+    return drawn;
+}
+
+namespace {
+
+bool drawPictureInBox(QPainter& painter, const QRectF& target, const QString& file)
+{
     const QFileInfo info(file);
-    if (file.isEmpty() || !info.isFile() || !target.isValid())
+    if (!info.isFile())
         return false;
     if (isMetafilePicture(file)) {
         const QByteArray svgText = metafileToSvg(file);
@@ -116,6 +137,8 @@ bool drawPictureFile(QPainter& painter, const QRectF& target, const QString& fil
     painter.drawImage(target, image);
     return true;
 }
+
+} // namespace
 
 QImage renderPictureFile(const QString& file, const QSize& size)
 {
