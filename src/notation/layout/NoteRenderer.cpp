@@ -108,7 +108,7 @@ void RecordPainter::paintLine(int index)
     p.drawingSwitch = 1;
 
     if (ctx.layer == 1)
-        ctx.anchors.lines.push_back({line.top, line.top + line.textHeight + line.gap, {}});
+        ctx.anchors.lines.push_back({line.top, line.top + line.textHeight + line.gap, {}, ctx.layout.lineStartX});
 
     m_titleLeft = std::min(m_titleLeft, ShowLineTitle(p, ctx.measurer,
                   {st.lineStartX, st.y0 + 0.06 * line.textHeight, line.textHeight, line.title, index + 1, ctx.colour,

@@ -17,6 +17,7 @@ struct LyricAnchorLine {
     double top = 0;    // the line's top
     double bottom = 0; // top + text height + the line's gap: lyrics from here on belong to the next line
     std::vector<LyricAnchor> anchors;
+    double left = 0;   // where the line's notes may start (right of a system's bracket)
 };
 
 struct LyricAnchors {
