@@ -43,6 +43,17 @@ void expectApart(const Engraved& e, const std::function<bool(const Ink&)>& mark,
     EXPECT_GT(checked, 0) << "size " << e.size << ": nothing to check";
 }
 
+// A record whose width is its notes' natural width (the room every token asks
+// for, no more): the densest the layout draws without squeezing.
+Engraved engraveTight(const QString& code, int size, const DocumentSettings& s)
+{
+    const notation::NoteLayout wide = engrave(code, size, s).painted.result.layout;
+    double natural = wide.notesStartX();
+    for (int j = 0; j < wide.recordLength - 80; ++j)
+        natural += wide.columns[size_t(j)].measured + wide.columns[size_t(j)].leadIn;
+    return engrave(code, size, s, QStringLiteral("WuXianPu|"), natural + 15);
+}
+
 bool isStaffGlyph(const Ink& i) { return i.kind == u"DT" && i.font == u"KRWX"; }
 // Augmentation dots: filled circles, or the dot glyph.
 bool isDot(const Ink& i) { return i.kind == u"FE" || i.isGlyph(u":"); }
@@ -93,7 +104,8 @@ TEST(StaffEngraving, AccidentalsTakeRoomOfTheirOwn)
     for (int size : Sizes) {
         for (const auto& [key, code] : cases) {
             SCOPED_TRACE(testing::Message() << key << " " << code);
-            const Engraved e = engrave(QString::fromUtf8(code), size, inKey(key));
+            // As narrow a record as the notes fit in: they stand as close as their room lets them.
+            const Engraved e = engraveTight(QString::fromUtf8(code), size, inKey(key));
             // Clear of every head, stem, flag and beam, its own note's included.
             expectApart(e, isAccidental, [&](const Ink& i) {
                 return (isStaffGlyph(i) && !isAccidental(i)) || e.isStem(i) || e.isBeam(i);
@@ -234,12 +246,13 @@ TEST(StaffEngraving, TiesAndSlursDoNotRunAlongStaffLines)
     }
 }
 
-// The lengths of the stems drawn as lines, in order.
+// The lengths of the stems drawn as lines, in order: vertical lines of width 1
+// other than the bar lines (four spaces long).
 std::vector<double> stemLengths(const Engraved& e)
 {
     std::vector<double> out;
     for (const Ink& i : e.inks) {
-        if (e.isStem(i))
+        if (i.vertical() && i.width == 1 && std::abs(i.line.length() - 4 * e.S) > 0.05)
             out.push_back(i.line.length());
     }
     return out;
