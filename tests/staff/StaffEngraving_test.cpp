@@ -9,6 +9,8 @@
 
 #include "StaffInk.h"
 
+#include "notation/text/Lyrics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -369,6 +371,106 @@ TEST(StaffEngraving, StavesAloneGiveLongNotesLessThanTheirTime)
         ASSERT_GE(mixedBars.size(), 2u);
         EXPECT_NEAR(mixedBars[0] - mixed.painted.result.layout.notesStartX() / Px, mixedBars[1] - mixedBars[0],
                     0.15 * (mixedBars[1] - mixedBars[0]));
+    }
+}
+
+} // namespace
+} // namespace kantorel::staff::test
+
+namespace kantorel::staff::test {
+namespace {
+
+struct LyricPage {
+    Engraved notes;
+    std::vector<Ink> words; // the lyric record's words, in order
+    double space = 0;       // the width of a space in the lyric's font, pixels
+};
+
+// A note record (its lines' styles given) with a lyric record under its last
+// line, the words measured into the layout ("WordAutoWidth") and laid under the
+// notes; the record as narrow as its notes and words fit in.
+LyricPage withLyrics(const QString& code, const QString& styles, const QString& words, int size, bool wholeWords)
+{
+    registerFaces();
+    DocumentSettings s;
+    s.wordAutoWidth = true;
+    s.lyricsAutoAlign = true;
+    const std::unique_ptr<notation::TextMeasurer> m = notation::makeFontMeasurer(QStringLiteral("musicsignvtd"), false, false);
+    Record lyric;
+    lyric.t = 2;
+    lyric.x = 0;
+    lyric.w = 10000;
+    lyric.h = 600;
+    lyric.fn = QStringLiteral("DejaVu Sans");
+    lyric.fs = 11;
+    lyric.exp = wholeWords ? QStringLiteral("1,") : QStringLiteral("0,");
+    lyric.datap = words;
+    const std::unique_ptr<notation::TextMeasurer> lm = notation::makeFontMeasurer(lyric.fn, false, false);
+
+    const auto paintOnce = [&](double width, double lyricY) {
+        Record r = notation::test::noteRecord(code, QStringLiteral("0,1,,,,|40|40,,,") + styles + u',');
+        r.w = width;
+        r.fs = size;
+        lyric.y = lyricY;
+        QList<Record> page{r, lyric};
+        notation::DrawingSpanHooks hooks(s, *m);
+        hooks.setLyricSource(&page, 0, nullptr);
+        WuXianPuPainter staff;
+        notation::NoteRenderOptions options;
+        options.measurer = m.get();
+        options.hooks = &hooks;
+        options.staffPainter = &staff;
+        Engraved e;
+        e.painted = notation::test::paint(r, s, options);
+        for (const Item& i : e.painted.items)
+            e.inks.push_back(inkOf(i));
+        e.y0 = e.painted.result.layout.lines.front().top / Px;
+        e.S = staffMetrics(size, size, Px, Px).S / Px;
+        e.size = size;
+        return e;
+    };
+    // Where the last line's band lies, then the words inside it, under the staff.
+    Engraved first = paintOnce(20000, 0);
+    const notation::LineLayout& last = first.painted.result.layout.lines.back();
+    const double y = last.top + 7.5 * first.S * Px;
+    first = paintOnce(20000, y);
+    const notation::NoteLayout& wide = first.painted.result.layout;
+    double natural = wide.notesStartX();
+    for (int j = 0; j < wide.recordLength - 80; ++j)
+        natural += wide.columns[size_t(j)].measured + wide.columns[size_t(j)].leadIn;
+    LyricPage out;
+    out.notes = paintOnce(natural + 15, y);
+    lyric.y = y;
+    Primitives p;
+    p.startRecording();
+    notation::layLyrics(p, *lm, lyric, out.notes.painted.result.anchors);
+    for (const QStringList& f : displaylist::items(p.takeRecording()))
+        out.words.push_back(inkOf({f.value(0), f.mid(1)}));
+    out.space = lm->width(QStringLiteral(" "), 11) / Px;
+    return out;
+}
+
+TEST(StaffEngraving, LyricWordsKeepASpaceAndStartRightOfTheBracket)
+{
+    const QString words = QStringLiteral("Come ye heav'n- ly cho- rus, sing the ev- 'ning song,");
+    for (int size : Sizes) {
+        for (bool whole : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << (whole ? " whole words centred" : " first letters centred"));
+            // Under a staff line: words at least half a space apart.
+            const LyricPage page = withLyrics(QStringLiteral("5 z6z5/z3;x2 1/z2z3 z5z3/2 : /"), QStringLiteral("WuXianPu|"),
+                                              words, size, whole);
+            ASSERT_EQ(page.words.size(), 11u);
+            for (size_t k = 0; k + 1 < page.words.size(); ++k)
+                EXPECT_GE(page.words[k + 1].box.left() - page.words[k].box.right(), 0.5 * page.space)
+                    << page.words[k].what << " / " << page.words[k + 1].what;
+            // Under a braced system of two numbered lines: the first word right of the bracket.
+            const LyricPage braced = withLyrics(QStringLiteral("3 3 4 5/5 4 3 2/\r\n1 1 *7 1/2 2 1 *7/"),
+                                                QStringLiteral("JianPu|JianPu|"),
+                                                QStringLiteral("Everlasting praise to thee, who keeps us ever"), size, whole);
+            ASSERT_FALSE(braced.words.empty());
+            EXPECT_GE(braced.words.front().box.left(), braced.notes.painted.result.layout.lineStartX / Px)
+                << braced.words.front().what;
+        }
     }
 }
 
