@@ -27,7 +27,7 @@ double endingTop(const LinePaintState& st, const StaffState& s, double left, dou
     const double staffTop = st.y0 + 3 * S;
     const double under = s.skyline.top(left, right, staffTop);
     // The hooks reach a tenth and a seventh of the text height below the top
-    // y; the label glyph, set in the bracket's corner, about half of it.
+    // y; the label glyph, set in the bracket's corner, about as deep.
     const double depth = std::max(h / 10 + h / 7, EndingLabelDepth * h);
     return std::min(st.y0, std::min(under, staffTop) - EndingGapSpaces * S - depth);
 }

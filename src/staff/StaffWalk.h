@@ -28,7 +28,7 @@ void finishEnding(notation::NotePaintContext& ctx, notation::LinePaintState& st,
 
 // How deep an ending's label reaches below the y the bracket is drawn from, in
 // text heights of the line.
-inline constexpr double EndingLabelDepth = 0.5;
+inline constexpr double EndingLabelDepth = 0.26;
 
 // How many of the cells after `column` in the line are dash cells (hold ":"),
 // counting until the first that is not.
