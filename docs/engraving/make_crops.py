@@ -33,6 +33,12 @@ CASES = [
     ("repeat-size8", "repeat-size8", (1180, 1850, 5220, 2200)),
     ("grace-dots-size8", "grace-dots-size8", (1500, 1780, 4300, 2150)),
     ("accidental-after-bar", "accidental-after-bar", (1180, 2000, 6000, 2580)),
+    # Staff lines: four pieces, compared with LilyPond's engraving (lilypond/).
+    ("staff-folk-song", "piece-folk-song", (1100, 1400, 10800, 3900)),
+    ("staff-hymn", "piece-hymn", (1100, 1400, 10800, 4700)),
+    ("staff-hymn-numbered", "piece-hymn", (1100, 4700, 10800, 7400)),
+    ("staff-dance", "piece-dance", (1100, 1200, 10800, 5600)),
+    ("staff-dense", "piece-dense", (1100, 1200, 10800, 5700)),
 ]
 
 

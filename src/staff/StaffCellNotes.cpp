@@ -5,6 +5,8 @@
 #include "notation/draw/Primitives.h"
 #include "notation/draw/TextMeasurer.h"
 #include "staff/GroupString.h"
+#include "notation/fonts/FontMetrics.h"
+#include "staff/StaffNotes.h"
 #include "staff/StaffSlurs.h"
 #include "staff/StaffWalk.h"
 #include "staff/WuXianPuShow.h"
@@ -63,7 +65,13 @@ void closeSlurString(NotePaintContext& ctx, StaffState& s, const LinePaintState&
     // A beamed group still being collected has its last notes.
     if (!s.group.isEmpty())
         countSlurStems(s.group, s.slurString, sides.stemsUp, sides.stemsDown);
-    ProcWXLyxStr(staffPen(ctx, s), s.slurString, sides);
+    if (!s.slurLabel.isEmpty() && !s.group.isEmpty()) {
+        // A tuplet number stands clear of its group's beam, drawn with the group.
+        s.pendingTuplets.push_back({s.slurString, sides});
+    } else {
+        sides.beam = s.lastBeam;
+        ProcWXLyxStr(staffPen(ctx, s), s.slurString, sides);
+    }
     s.slurString.clear();
     s.slurLabel.clear();
     s.slurClosing = false;
@@ -154,6 +162,8 @@ void takeNote(NotePaintContext& ctx, LinePaintState& st, StaffState& s, QChar c)
     st.previousEnd = x + width;
     s.octaveCode = 0;
     s.lastNp = np;
+    s.lastRest = rest;
+    s.endingLabelNext = false;
     st.noteSinceBar = true;
     st.cellHasNote = true;
     if (s.chordState == 1)
@@ -168,11 +178,11 @@ void augmentationDot(NotePaintContext& ctx, LinePaintState& st, StaffState& s)
         return;
     const StaffPen pen = staffPen(ctx, s);
     const double S = s.metrics.S;
-    const int r = int(S / ctx.tppx * 0.5);
-    // A note on a line has its dot in the space above.
-    const double raise = s.lastNp % 2 != 0 ? 0.4 * S : 0;
-    pen.dot(st.currentX + 0.5 * pen.width(QStringLiteral("s")),
-            st.y0 + (12 - s.lastNp) * S / 2 + 2 * S - r - raise, r);
+    // A note in a space has its dot in that space, a note on a line in the space
+    // above; a rest's dot stands in the space above the middle line.
+    const double headCentre = noteGlyphY(st.y0, s.lastNp, S) + notation::staffGlyphOffsetY(s.metrics.fs) + 3.5 * S;
+    const double centre = s.lastRest ? restDotCentreY(st.y0, S) : dotCentreY(headCentre, s.lastNp, S);
+    augmentationDotAt(pen, st.currentX + 0.5 * pen.width(QStringLiteral("s")), centre);
     st.currentX += ctx.measurer.width(QStringLiteral(";"), st.m.drawSize);
 }
 

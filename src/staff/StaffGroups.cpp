@@ -22,16 +22,62 @@ const StaffEntry& nextOf(const std::vector<StaffEntry>& entries, size_t i, const
     return i + 1 < entries.size() ? entries[i + 1] : absent;
 }
 
-// A rest inside a group: only the flagged rests have a glyph here.
-void drawGroupRest(const StaffPen& pen, const StaffEntry& e)
+// How far an accidental's ink reaches above and below its head's centre, in
+// em of the staff face (the flat reaches highest, sharp and natural lowest).
+struct AccidentalInk {
+    double rise = 0, fall = 0;
+};
+
+AccidentalInk accidentalInk(const QString& glyphs)
+{
+    AccidentalInk a;
+    for (QChar c : glyphs) {
+        if (c == u'"')
+            a = {std::max(a.rise, 0.65), std::max(a.fall, 0.23)};
+        else
+            a = {std::max(a.rise, 0.54), std::max(a.fall, 0.54)};
+    }
+    return a;
+}
+
+// The flagged rests a group draws: the glyph, how far below the entry's y it
+// is drawn, and the top and bottom of its ink below that point (staff spaces).
+struct GroupRest {
+    QString glyph;
+    double shift = 0;
+    double inkTop = 0, inkBottom = 0;
+};
+
+GroupRest groupRestOf(const QString& type)
+{
+    if (type == u"1")
+        return {QStringLiteral("c"), -0.5, 3.18, 5.05};
+    if (type == u"2")
+        return {QStringLiteral("d"), 0.1, 2.57, 5.45};
+    if (type == u"3")
+        return {QStringLiteral("e"), 0.1, 1.47, 5.35};
+    return {};
+}
+
+// A rest inside a group: only the flagged rests have a glyph here. The beam
+// passes over it at the stems' length; where the beam would run through the
+// rest, the rest moves away from it by whole staff spaces until a quarter
+// space of white stays between them. `beamY` is the middle of the main beam
+// at the rest, `beamBelow` whether the beam lies under the heads.
+void drawGroupRest(const StaffPen& pen, const StaffEntry& e, double beamY, bool beamBelow)
 {
     const double S = pen.metrics.S;
-    if (e.type == u"1")
-        pen.glyph(QStringLiteral("c"), e.x, e.y - 0.5 * S);
-    else if (e.type == u"2")
-        pen.glyph(QStringLiteral("d"), e.x, e.y + 0.1 * S);
-    else if (e.type == u"3")
-        pen.glyph(QStringLiteral("e"), e.x, e.y + 0.1 * S);
+    const GroupRest r = groupRestOf(e.type);
+    if (r.glyph.isEmpty())
+        return;
+    double y = e.y + r.shift * S;
+    const double clear = 1.5 * pen.tppy + 0.25 * S;
+    for (int i = 0; i < 8; ++i) {
+        if (beamBelow ? y + r.inkBottom * S <= beamY - clear : y + r.inkTop * S >= beamY + clear)
+            break;
+        y += beamBelow ? -S : S;
+    }
+    pen.glyph(r.glyph, e.x, y);
 }
 
 QString chordFlag(const QString& type, bool down)
@@ -95,7 +141,7 @@ BeamOffsets drawStemsDown(const StaffPen& pen, const std::vector<StaffEntry>& e,
             ShowWXNote(pen, displaced ? n.x - A : n.x, n.y, n.type, n.np, n.accidentals);
             previousDisplaced = displaced;
         } else {
-            drawGroupRest(pen, n);
+            drawGroupRest(pen, n, line.at(n.x) + 6.5 * S + 3 * py + down, true);
             previousDisplaced = false;
         }
         previousNp = n.np;
@@ -130,7 +176,7 @@ BeamOffsets drawStemsUp(const StaffPen& pen, const std::vector<StaffEntry>& e, c
             ShowWXNote(pen, displaced ? n.x + A : n.x, n.y, n.type, n.np, n.accidentals);
             previousDisplaced = displaced;
         } else {
-            drawGroupRest(pen, n);
+            drawGroupRest(pen, n, line.at(n.x) + 3 * py - up, false);
             previousDisplaced = false;
         }
         previousNp = n.np;
@@ -168,7 +214,7 @@ void secondaryBeams(const StaffPen& pen, const std::vector<StaffEntry>& e, const
     }
 }
 
-void drawGroup(const StaffPen& pen, const std::vector<StaffEntry>& e)
+DrawnBeam drawGroup(const StaffPen& pen, const std::vector<StaffEntry>& e)
 {
     const double S = pen.metrics.S;
     const StaffEntry& first = e.front();
@@ -176,20 +222,59 @@ void drawGroup(const StaffPen& pen, const std::vector<StaffEntry>& e)
     const ReferenceLine line = referenceLine(first.x, first.y, last.x, last.y);
 
     // How far the beam must move off the reference line to clear every head, but
-    // never ending short of the middle line.
+    // never ending short of the middle line. Rests do not lengthen the stems:
+    // they move out of the beam's way instead.
     const double m = (12 - std::min(first.np, last.np)) * S / 2 - S;
     double up = m - 5 * S;
     double down = -(m + 2 * S);
     for (const StaffEntry& n : e) {
+        if (!n.isNote())
+            continue;
         up = std::max(up, line.at(n.x) - n.y);
         down = std::max(down, n.y - line.at(n.x));
     }
+    // An accidental inside the group (left of its head, under the beams) keeps
+    // a gap from the innermost beam: the beams move away from the heads.
+    int level = 1;
+    for (const StaffEntry& n : e)
+        level = std::max(level, std::min(n.typeValue(), 3));
+    const double py = pen.tppy, em = pen.metrics.size * 20, gap = 0.25 * S;
+    const double innerUp[] = {3 * py, 8.1 * py, 14.1 * py};         // bottom of the lowest beam, stems up
+    const double innerDown[] = {6.5 * S, 5.8 * S - 0.9 * py, 5.6 * S - 6 * py}; // top of the highest, stems down
+    for (const StaffEntry& n : e) {
+        if (!n.isNote() || n.accidentals.isEmpty())
+            continue;
+        const double ax = accidentalX(pen, n.x);
+        if (ax < first.x)
+            continue;
+        const AccidentalInk ink = accidentalInk(n.accidentals);
+        const double centre = n.y + 3.5 * S;
+        up = std::max(up, line.at(ax) + innerUp[level - 1] - (centre - ink.rise * em - gap));
+        down = std::max(down, centre + ink.fall * em + gap - line.at(ax) - innerDown[level - 1]);
+    }
 
-    const BeamOffsets o = stemsGoDown(e) ? drawStemsDown(pen, e, line, down) : drawStemsUp(pen, e, line, up);
+    const bool goDown = stemsGoDown(e);
+    const BeamOffsets o = goDown ? drawStemsDown(pen, e, line, down) : drawStemsUp(pen, e, line, up);
+    DrawnBeam beam;
     if (first.x != last.x) {
         secondaryBeams(pen, e, line, o, 2, o.second);
         secondaryBeams(pen, e, line, o, 3, o.third);
+        // The main beam is the outermost; it is three pixels thick.
+        beam.valid = true;
+        beam.below = goDown;
+        beam.line = line;
+        const double px = pen.tppx, py = pen.tppy;
+        if (goDown) {
+            beam.x1 = first.x + 0.5 * px;
+            beam.x2 = last.x + 1.5 * px;
+            beam.offset = 6.5 * S + 3 * py + down + 1.5 * py;
+        } else {
+            beam.x1 = first.x + pen.metrics.A + 0.5 * px;
+            beam.x2 = last.x + pen.metrics.A + 0.5 * px;
+            beam.offset = 3 * py - up - 1.5 * py;
+        }
     }
+    return beam;
 }
 
 } // namespace
@@ -207,6 +292,9 @@ bool stemsGoDown(const std::vector<StaffEntry>& entries)
 {
     int high = 0, low = 0;
     for (const StaffEntry& n : entries) {
+        // A rest has no step of its own: it leaves the stems to the notes.
+        if (!n.isNote())
+            continue;
         if (n.np > 6)
             ++high;
         if (n.np < 7)
@@ -215,12 +303,13 @@ bool stemsGoDown(const std::vector<StaffEntry>& entries)
     return low < high;
 }
 
-void ProcWXJsxStr_f(const StaffPen& pen, const std::vector<StaffEntry>& entries)
+DrawnBeam ProcWXJsxStr_f(const StaffPen& pen, const std::vector<StaffEntry>& entries)
 {
     if (entries.size() == 1)
         drawSingleEntry(pen, entries.front());
     else if (entries.size() > 1)
-        drawGroup(pen, entries);
+        return drawGroup(pen, entries);
+    return {};
 }
 
 void ProcWXJsxStr_f(const StaffPen& pen, const QString& entries)
@@ -241,7 +330,7 @@ bool groupStemsDown(const std::vector<StaffEntry>& entries)
     return stemsGoDown(std::vector<StaffEntry>(first, last));
 }
 
-void drawGroupString(const StaffPen& pen, QString& group)
+DrawnBeam drawGroupString(const StaffPen& pen, QString& group)
 {
     const std::vector<StaffEntry> entries = readGroupString(group);
     group.clear();
@@ -250,14 +339,15 @@ void drawGroupString(const StaffPen& pen, QString& group)
     if (firstNote == entries.end()) {
         for (const StaffEntry& e : entries)
             drawSingleEntry(pen, e);
-        return;
+        return {};
     }
     const auto lastNote = std::find_if(entries.rbegin(), entries.rend(), isNote).base();
     for (auto it = entries.begin(); it != firstNote; ++it)
         drawSingleEntry(pen, *it);
-    ProcWXJsxStr_f(pen, std::vector<StaffEntry>(firstNote, lastNote));
+    const DrawnBeam beam = ProcWXJsxStr_f(pen, std::vector<StaffEntry>(firstNote, lastNote));
     for (auto it = lastNote; it != entries.end(); ++it)
         drawSingleEntry(pen, *it);
+    return beam;
 }
 
 } // namespace kantorel::staff

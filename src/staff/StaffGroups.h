@@ -30,14 +30,27 @@ bool stemsGoDown(const std::vector<StaffEntry>& entries);
 // a single note stem down above the middle line, several by stemsGoDown.
 bool groupStemsDown(const std::vector<StaffEntry>& entries);
 
+// Where a drawn group's beams lie, for what must stand clear of them (a tuplet
+// number): from x1 to x2 the beams' outer edge (away from the heads) is at
+// outer(x), and `below` tells whether they lie under the heads.
+struct DrawnBeam {
+    bool valid = false;
+    bool below = false;
+    double x1 = 0, x2 = 0;
+    ReferenceLine line;
+    double offset = 0;
+    double outer(double x) const { return line.at(x) + offset; }
+};
+
 // `ProcWXJsxStr_f`: one entry is drawn as a complete note or rest; two or more
 // as a group with stems, main beam (or a chord's flag), heads and secondary beams.
-void ProcWXJsxStr_f(const StaffPen& pen, const std::vector<StaffEntry>& entries);
+DrawnBeam ProcWXJsxStr_f(const StaffPen& pen, const std::vector<StaffEntry>& entries);
 void ProcWXJsxStr_f(const StaffPen& pen, const QString& entries);
 
 // `ProcWXJsxStr` without the bookkeeping of the line: draws a group string —
 // the rests before its first note and after its last note alone, the part from
-// the first to the last note as one group — and empties it.
-void drawGroupString(const StaffPen& pen, QString& group);
+// the first to the last note as one group — and empties it. Returns the group's
+// beam (not valid when it drew none).
+DrawnBeam drawGroupString(const StaffPen& pen, QString& group);
 
 } // namespace kantorel::staff

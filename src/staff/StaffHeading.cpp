@@ -17,6 +17,15 @@ int keyAccidentals(const StaffKey& key) { return std::min(std::abs(key.fifths), 
 
 int digitCount(int n) { return n >= 10 ? 2 : 1; }
 
+// White between the clef and the key signature, before the time signature
+// and before the notes, in staff spaces.
+constexpr double ClefToKeySpaces = 0.8;
+constexpr double ToMetreSpaces = 1.0;
+constexpr double ToNotesSpaces = 1.3;
+
+// The accidentals of a key signature stand a little wider apart than their ink.
+double keyStep(const StaffMetrics& sm) { return 1.15 * sm.A; }
+
 } // namespace
 
 double metreWidth(const StaffMetrics& sm, const Metre& m)
@@ -31,15 +40,21 @@ HeadingPlaces headingPlaces(const notation::TextMeasurer& m, const StaffMetrics&
     // lines of a system stand one above the other.
     const double clefWidth =
         std::max(m.widthIn(StaffFace, sm.size, false, false, TrebleClef), m.widthIn(StaffFace, sm.size, false, false, BassClef));
+    // Distances between the inks, as engravers set them: the face's clefs end
+    // 0.3 S before their advance, a sharp reaches a quarter of A left of where
+    // it is drawn and ends 0.12 A short of A, digits overhang their A-wide
+    // cells by a tenth of A on each side.
     HeadingPlaces p;
-    p.clefX = x + 0.3 * S;
-    p.keyX = p.clefX + clefWidth + 0.2 * S;
+    p.clefX = x + 0.5 * S;
+    const double clefInkRight = p.clefX + clefWidth - 0.3 * S;
+    p.keyX = clefInkRight + ClefToKeySpaces * S + 0.25 * sm.A;
     const int n = keyAccidentals(h.key);
-    p.metreX = p.keyX + n * sm.A + (n > 0 ? 0.5 * S : 0);
-    p.end = p.metreX;
+    const double inkRight = n > 0 ? p.keyX + (n - 1) * keyStep(sm) + 0.88 * sm.A : clefInkRight;
+    p.metreX = inkRight + ToMetreSpaces * S + 0.1 * sm.A;
     if (h.metre && h.metre->drawable())
-        p.end += metreWidth(sm, *h.metre) + 0.8 * S;
-    p.end += 0.7 * S;
+        p.end = p.metreX + metreWidth(sm, *h.metre) + 0.1 * sm.A + ToNotesSpaces * S;
+    else
+        p.end = inkRight + ToNotesSpaces * S;
     return p;
 }
 
@@ -68,7 +83,7 @@ void drawHeading(const StaffPen& pen, double x, double y0, const StaffHeading& h
     for (int i = 0; i < keyAccidentals(h.key); ++i) {
         const int np = keySignatureStep(h.key, i, h.clef);
         // Drawn as the accidentals in front of heads are, with the size's correction.
-        pen.glyph(glyph, p.keyX + i * pen.metrics.A,
+        pen.glyph(glyph, p.keyX + i * keyStep(pen.metrics),
                   noteGlyphY(y0, np, S) + notation::staffGlyphOffsetY(pen.metrics.fs));
     }
     if (h.metre)

@@ -3,6 +3,7 @@
 #include "notation/fonts/FontMetrics.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace kantorel::staff {
 
@@ -15,13 +16,59 @@ bool onLine(int np) { return np % 2 != 0; }
 double offsetX(const StaffPen& pen) { return notation::staffGlyphOffsetX(pen.metrics.fs); }
 double offsetY(const StaffPen& pen) { return notation::staffGlyphOffsetY(pen.metrics.fs); }
 
-// The dot beside a half-note head whose stem goes up (or beside any open head of
-// a group): a filled circle right of the head, higher for a head on a line.
+// The dot of a dotted half: a filled circle right of the head drawn at (x, y),
+// in the head's space or the space above it.
 void dotBesideOpenHead(const StaffPen& pen, double x, double y, int np, const QString& head)
 {
-    const int r = dotPixels(pen);
-    const double f = onLine(np) ? 2.8 : 3.2;
-    pen.dot(x + pen.metrics.A + 0.5 * pen.width(head), y + clng(pen.metrics.S * f - r), r);
+    const double S = pen.metrics.S;
+    augmentationDotAt(pen, x + pen.metrics.A + 0.5 * pen.width(head), dotCentreY(y + 3.5 * S, np, S));
+}
+
+// How long the stem of a single note's glyph is, in staff spaces, by its flags.
+double glyphStemSpaces(const QString& type)
+{
+    if (type == u"2")
+        return 3.75;
+    if (type == u"3")
+        return 4.25;
+    return 3.5;
+}
+
+// A note far outside the staff: its stem reaches the middle line, as
+// engravers draw it, so the glyph's own stem is too short. The head, a stem
+// from it to the middle line and the flags at the stem's end are drawn apart.
+bool stemMustReachMiddle(const StaffEntry& e)
+{
+    const double toMiddle = std::abs(e.np - 7) / 2.0;
+    return e.type != u"13" && toMiddle > glyphStemSpaces(e.type);
+}
+
+void drawLongStemNote(const StaffPen& pen, double x, double y, const StaffEntry& e)
+{
+    const double S = pen.metrics.S, A = pen.metrics.A, px = pen.tppx;
+    const bool down = e.np > 6;
+    const bool open = e.type == u"11" || e.type == u"12";
+    DrawOneNote(pen, x, y, open ? QStringLiteral("{") : QStringLiteral("s"), e.np);
+    const double centre = y + 3.5 * S;
+    // The middle line itself: the entry's y has no glyph correction.
+    const double middle = e.y + 3.5 * S + (e.np - 7) * S / 2;
+    // The stems stand where a group's stems stand: at the head's left edge
+    // going down, at its right edge going up.
+    const double stemX = down ? x + 0.5 * px : x + A + 0.5 * px;
+    pen.thickLine(stemX, down ? centre + 0.15 * S : centre - 0.15 * S, stemX, middle, 1);
+    QString flag;
+    if (e.type == u"1")
+        flag = down ? QStringLiteral("X") : QStringLiteral("H");
+    else if (e.type == u"2")
+        flag = down ? QStringLiteral("Y") : QStringLiteral("I");
+    else if (e.type == u"3")
+        flag = down ? QStringLiteral("Z") : QStringLiteral("J");
+    // The chord flags hang from the drawing position going up, and from 6.3 S
+    // below it going down.
+    if (!flag.isEmpty())
+        pen.glyph(flag, x, down ? middle - 6.3 * S : middle);
+    if (e.type == u"12")
+        dotBesideOpenHead(pen, x, y, e.np, QStringLiteral("{"));
 }
 
 } // namespace
@@ -29,6 +76,23 @@ void dotBesideOpenHead(const StaffPen& pen, double x, double y, int np, const QS
 double clng(double v) { return std::nearbyint(v); }
 
 int dotPixels(const StaffPen& pen) { return int(std::floor(pen.metrics.S / pen.tppx * 0.5)); }
+
+double dotCentreY(double headCentre, int np, double S) { return onLine(np) ? headCentre - 0.5 * S : headCentre; }
+
+double restDotCentreY(double y0, double S) { return y0 + 4.5 * S; }
+
+void augmentationDotAt(const StaffPen& pen, double x, double centreY)
+{
+    // A staff line inks the pixel row above its y: the white of a space is
+    // centred half a pixel higher than the space.
+    const int d = dotPixels(pen);
+    pen.dot(x, centreY - d * pen.tppy / 2 - 0.5 * pen.tppy, d);
+}
+
+double accidentalX(const StaffPen& pen, double headX)
+{
+    return headX - pen.metrics.A - AccidentalGapSpaces * pen.metrics.S;
+}
 
 void DrawOneNote(const StaffPen& pen, double x, double y, const QString& glyph, int np)
 {
@@ -58,7 +122,7 @@ void ShowWXNote(const StaffPen& pen, double x, double y, const QString& type, in
         DrawOneNote(pen, x, y, QStringLiteral("s"), np);
     }
     if (!accidentals.isEmpty())
-        pen.glyph(accidentals, x - pen.metrics.A, y);
+        pen.glyph(accidentals, accidentalX(pen, x), y);
 }
 
 QString singleNoteGlyph(const QString& type, int np)
@@ -107,28 +171,29 @@ void drawSingleEntry(const StaffPen& pen, const StaffEntry& e)
             return;
         // Rests stand in the staff: no ledger lines and no offset correction.
         pen.glyph(rest.glyph, e.x, e.y + rest.shift * S);
-        if (e.type == u"12")
-            pen.dot(e.x + pen.metrics.A + 0.5 * pen.width(QStringLiteral("s")), e.y + clng(2.8 * S - dotPixels(pen)),
-                    dotPixels(pen));
+        if (e.type == u"12") {
+            // The rest's y is 1.5 S below the line top.
+            augmentationDotAt(pen, e.x + pen.metrics.A + 0.5 * pen.width(QStringLiteral("s")),
+                              restDotCentreY(e.y - 1.5 * S, S));
+        }
         return;
     }
 
     const double x = e.x + offsetX(pen);
     const double y = e.y + offsetY(pen);
     QString glyph = singleNoteGlyph(e.type, e.np);
-    // A type no single note has (only a damaged list writes one) still shows its head.
-    if (glyph.isEmpty())
-        glyph = QStringLiteral("s");
-    DrawOneNote(pen, x, y, glyph, e.np);
-    if (e.type == u"12") {
-        if (e.np > 6)
-            pen.glyph(QStringLiteral(":"), x + 1.8 * pen.width(QStringLiteral("Q")),
-                      y - (onLine(e.np) ? clng(0.25 * S) : 0));
-        else
-            dotBesideOpenHead(pen, x, y, e.np, QStringLiteral("A"));
+    if (!glyph.isEmpty() && stemMustReachMiddle(e)) {
+        drawLongStemNote(pen, x, y, e);
+    } else {
+        // A type no single note has (only a damaged list writes one) still shows its head.
+        if (glyph.isEmpty())
+            glyph = QStringLiteral("s");
+        DrawOneNote(pen, x, y, glyph, e.np);
+        if (e.type == u"12")
+            dotBesideOpenHead(pen, x, y, e.np, glyph);
     }
     if (!e.accidentals.isEmpty())
-        pen.glyph(e.accidentals, x - pen.metrics.A, y);
+        pen.glyph(e.accidentals, accidentalX(pen, x), y);
 }
 
 } // namespace kantorel::staff

@@ -6,6 +6,7 @@
 // KRWX; see fonts/GLYPHS.md for which character is which sign.
 
 #include "staff/StaffGeometry.h"
+#include "staff/StaffSkyline.h"
 
 #include <QString>
 
@@ -28,6 +29,7 @@ struct StaffPen {
     double tppx = 15;
     double tppy = 15;
     int colour = 0;
+    Skyline* skyline = nullptr; // records how high the ink reaches, when given
 
     // A staff glyph at (x, y) at the current size.
     void glyph(const QString& text, double x, double y) const;

@@ -14,6 +14,11 @@ namespace kantorel::staff {
 
 namespace {
 
+// The white between a tuplet number's text box and the beam it stands beyond.
+constexpr double TupletGapSpaces = 0.25;
+// The white between the arch of a tie or slur and a staff line.
+constexpr double CurveWhiteSpaces = 0.2;
+
 struct Extent {
     double above = 0; // how far notes rise above the line through the first and last
     double below = 0; // how far they fall below it
@@ -54,10 +59,20 @@ void drawTupletNumber(const StaffPen& pen, const std::vector<SlurEntry>& e, cons
     const double w = pen.measurer.widthIn(TupletNumberFace, size, false, true, label);
     const double h = pen.measurer.heightIn(TupletNumberFace, size, false, true);
     // The number goes to the beam side: below when the group's stems go down.
-    const bool below = sides.groupLow < sides.groupHigh;
-    const double centreX = below ? u : u + A;
-    const double centreY = below ? line.at(u) + extent.below + 5.5 * S + 3 * pen.tppy + h / 2
-                                 : line.at(u) - 3 * pen.tppy - extent.above - h / 2;
+    bool below = sides.groupLow < sides.groupHigh;
+    double centreX = below ? u : u + A;
+    double centreY = below ? line.at(u) + extent.below + 5.5 * S + 3 * pen.tppy + h / 2
+                           : line.at(u) - 3 * pen.tppy - extent.above - h / 2;
+    const DrawnBeam& beam = sides.beam;
+    if (beam.valid && first.x + 1.5 * A >= beam.x1 && last.x <= beam.x2 + 0.5 * A) {
+        // Over a beam the number stands beyond it, centred on the stems of its
+        // notes, with a gap of its own from the beam at both its corners.
+        below = beam.below;
+        centreX = u + (below ? 0.5 * pen.tppx : A + 0.5 * pen.tppx);
+        const double gap = TupletGapSpaces * S;
+        const double a = beam.outer(centreX - w / 2), b = beam.outer(centreX + w / 2);
+        centreY = below ? std::max(a, b) + gap + h / 2 : std::min(a, b) - gap - h / 2;
+    }
 
     Primitives& p = pen.primitives;
     const int savedStyle = p.textStyle;
@@ -75,6 +90,41 @@ void drawTupletNumber(const StaffPen& pen, const std::vector<SlurEntry>& e, cons
     pen.line(right, hookEnd, right, centreY);
     pen.line(left, centreY, centreX - w / 2, centreY);
     pen.line(centreX + w / 2, centreY, right, centreY);
+}
+
+// The curve primitive draws a cubic through the start, with the middle point
+// and the end as its controls, and a second one with the middle point three
+// pixels higher back to the start: its ink at t lies between the two.
+QPointF bezier(QPointF a, QPointF m, QPointF e, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * a + 3 * u * u * t * m + (3 * u * t * t + t * t * t) * e;
+}
+
+// Whether the ink of the curve's arch, where it lies flattest (its highest or
+// lowest point), comes within the white a curve keeps from a staff line (a
+// pixel high above its y).
+bool apexOnStaffLine(QPointF a, QPointF m, QPointF e, double y0, double S, double tppy)
+{
+    const bool up = m.y() < (a.y() + e.y()) / 2;
+    double bestT = 0, bestY = a.y();
+    for (int i = 1; i < 60; ++i) {
+        const double t = i / 60.0;
+        const double y = bezier(a, m, e, t).y();
+        if (up ? y < bestY : y > bestY) {
+            bestY = y;
+            bestT = t;
+        }
+    }
+    const double shift = 3 * tppy * 3 * (1 - bestT) * (1 - bestT) * bestT;
+    const double top = std::min(bestY, bestY - shift), bottom = std::max(bestY, bestY - shift);
+    const double white = std::max(1.5 * tppy, CurveWhiteSpaces * S);
+    for (int k = 3; k <= 7; ++k) {
+        const double line = y0 + k * S;
+        if (bottom > line - tppy - white && top < line + white)
+            return true;
+    }
+    return false;
 }
 
 void drawSlur(const StaffPen& pen, const std::vector<SlurEntry>& e, const SlurSides& sides, bool below)
@@ -116,7 +166,16 @@ void drawSlur(const StaffPen& pen, const std::vector<SlurEntry>& e, const SlurSi
             middle = std::min(middle, top - 0.3 * S);
         }
     }
-    pen.primitives.curve(start, {(start.x() + end.x()) / 2, middle}, end, 0);
+    // The arch's top (or bottom) must not lie on a staff line, where the curve
+    // would run along the line and vanish into it: it moves outwards until a
+    // gap of white stays between its ink and every line of the staff.
+    const double y0 = first.y - ((12 - first.np) * S / 2 - S);
+    const QPointF control((start.x() + end.x()) / 2, middle);
+    const double step = 0.1 * S;
+    QPointF c = control;
+    for (int i = 0; i < 40 && apexOnStaffLine(start, c, end, y0, S, pen.tppy); ++i)
+        c.ry() += sign * step;
+    pen.primitives.curve(start, c, end, 0);
 }
 
 } // namespace

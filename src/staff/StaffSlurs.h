@@ -2,6 +2,7 @@
 
 // Slurs and tuplet numbers over the notes of a staff line's slur string.
 
+#include "staff/StaffGroups.h"
 #include "staff/StaffPen.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ struct SlurSides {
     int drawingSwitch = 1;
     int stemsUp = 0;     // notes under the slur drawn with stems up
     int stemsDown = 0;   // … with stems down
+    DrawnBeam beam;      // the beam of the group holding a numbered line's notes, when drawn
 };
 
 // Counts the notes of a group string that stand under a slur (the same step at

@@ -17,6 +17,19 @@ void augmentationDot(notation::NotePaintContext& ctx, notation::LinePaintState& 
 // A bar character: the pending group, the bar number, the bar line over the staff.
 void staffBarLine(notation::NotePaintContext& ctx, notation::LinePaintState& st, StaffState& s, QChar b);
 
+// Ending brackets ("r", "t", "y") over a staff: drawn when they close, over
+// the notes under them; the label glyph after "r" waits for the bracket.
+void startEnding(notation::NotePaintContext& ctx, notation::LinePaintState& st, StaffState& s);
+// Whether c is the label of the ending just opened (then kept, not drawn).
+bool takeEndingLabel(StaffState& s, const notation::LinePaintState& st, QChar c);
+void closeEnding(notation::NotePaintContext& ctx, notation::LinePaintState& st, StaffState& s, QChar next);
+// An ending still open at the line's end.
+void finishEnding(notation::NotePaintContext& ctx, notation::LinePaintState& st, StaffState& s);
+
+// How deep an ending's label reaches below the y the bracket is drawn from, in
+// text heights of the line.
+inline constexpr double EndingLabelDepth = 0.26;
+
 // How many of the cells after `column` in the line are dash cells (hold ":"),
 // counting until the first that is not.
 int dashCellsAfter(const notation::LineLayout& line, int column);

@@ -2,6 +2,7 @@
 #include "notation/layout/NoteRenderer.h"
 #include "staff/StaffHeading.h"
 #include "staff/StaffSlurs.h"
+#include "staff/StaffWalk.h"
 #include "staff/WuXianPuShow.h"
 #include "store/DocumentSettings.h"
 
@@ -70,6 +71,8 @@ void WuXianPuPainter::endLine(NotePaintContext& ctx, LinePaintState& line)
     }
     m_state.group.clear();
     m_state.slurString.clear();
+    // An ending still open stands over this line's notes, not at the numbered height.
+    walk::finishEnding(ctx, line, m_state);
 }
 
 } // namespace kantorel::staff

@@ -140,9 +140,9 @@ void lyricAnchor(NotePaintContext& ctx, const LinePaintState& st, const StaffSta
 
 } // namespace
 
-StaffPen staffPen(const NotePaintContext& ctx, const StaffState& s)
+StaffPen staffPen(const NotePaintContext& ctx, StaffState& s)
 {
-    return StaffPen{ctx.primitives, ctx.measurer, s.metrics, ctx.tppx, ctx.tppy, ctx.colour};
+    return StaffPen{ctx.primitives, ctx.measurer, s.metrics, ctx.tppx, ctx.tppy, ctx.colour, &s.skyline};
 }
 
 void ProcWXJsxStr(NotePaintContext& ctx, StaffState& s)
@@ -150,7 +150,12 @@ void ProcWXJsxStr(NotePaintContext& ctx, StaffState& s)
     if (s.slurCollecting && !s.group.isEmpty())
         countSlurStems(s.group, s.slurString, s.slurStemsUp, s.slurStemsDown);
     if (!s.group.isEmpty())
-        drawGroupString(staffPen(ctx, s), s.group);
+        s.lastBeam = drawGroupString(staffPen(ctx, s), s.group);
+    for (StaffState::PendingTuplet& t : s.pendingTuplets) {
+        t.sides.beam = s.lastBeam;
+        ProcWXLyxStr(staffPen(ctx, s), t.slurString, t.sides);
+    }
+    s.pendingTuplets.clear();
     // `Proc_WX_JSX_Clear`: the first group after a slur opened decides the slur's side.
     if (s.slurCollecting && s.slurSide == -1 && s.groupHigh + s.groupLow > 0)
         s.slurSide = s.groupHigh < s.groupLow ? 1 : 2;
@@ -216,13 +221,13 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
             setDrawingSwitch(ctx, st, 2);
             break;
         case u'r':
-            jianpu::startEnding(ctx, st);
+            walk::startEnding(ctx, st, s);
             break;
         case u't':
             jianpu::continueEnding(st);
             break;
         case u'y':
-            jianpu::closeEnding(ctx, st, i + 1 < cell.size() ? cell.at(i + 1) : QChar());
+            walk::closeEnding(ctx, st, s, i + 1 < cell.size() ? cell.at(i + 1) : QChar());
             break;
         case u'q':
             openChord(s, cell, i);
@@ -304,7 +309,9 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
             } else {
                 if (isNoteChar(c))
                     lyricAnchor(ctx, st, s);
-                ctx.primitives.text(QString(c), st.currentX, st.y0, 1, 1, ctx.fontName, drawSize, ctx.colour);
+                // An ending's label is drawn with its bracket.
+                if (!walk::takeEndingLabel(s, st, c))
+                    ctx.primitives.text(QString(c), st.currentX, st.y0, 1, 1, ctx.fontName, drawSize, ctx.colour);
                 advance = ctx.measurer.width(QString(c), drawSize);
             }
         }

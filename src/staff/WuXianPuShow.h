@@ -12,7 +12,7 @@
 namespace kantorel::staff {
 
 // The pen of a staff line at its size.
-StaffPen staffPen(const notation::NotePaintContext& ctx, const StaffState& s);
+StaffPen staffPen(const notation::NotePaintContext& ctx, StaffState& s);
 
 // `WuXianPuShow`: the walk over one cell of a staff line. The caller has set the
 // line's current x to the column's x.

@@ -214,7 +214,8 @@ StaffView viewOf(const StaffPainted& p, int line)
         EXPECT_NEAR(step, std::round(step), 1e-6);
         n.step = int(std::lround(step));
         for (const Glyph& a : accidentals) {
-            if (std::abs(a.x - (x - A)) < 0.01 && std::abs(a.y - g.y) < 0.01)
+            // An accidental stands A and a fifth of a space left of its head.
+            if (std::abs(a.x - (x - A - 0.2 * S)) < 0.01 && std::abs(a.y - g.y) < 0.01)
                 n.accidental = a.text;
         }
         v.notes.push_back(n);

@@ -74,7 +74,7 @@ TEST(StaffNotes, GlyphFollowsLengthAndStemSide)
         {"1 : /", {"A"}},        // one dash cell: half
         {"81 : /", {"Q"}},
         {"1 : : /", {"A"}},      // dotted half: its dot is a circle (below)
-        {"81 : : /", {"Q", ":"}},
+        {"81 : : /", {"Q"}},
         {"1 : : : /", {"@"}},    // three dash cells: whole note
         {"81 : : : /", {"@"}},
         {"z5 /", {"C"}},         // a beamed note alone keeps its flag
@@ -117,11 +117,11 @@ TEST(StaffNotes, RestsStandInTheStaffAtTheirOwnHeights)
 
 TEST(StaffNotes, AugmentationDotsSitInASpace)
 {
-    const int r = int(S / 15 * 0.5);
+    const int d = int(S / 15 * 0.5);
     struct Case {
         const char* code;
         int np;
-        bool raised; // a note on a line has its dot raised into the space above
+        bool raised; // a note on a line has its dot in the space above
     };
     const Case cases[] = {{"5;/", 5, true}, {"6;/", 6, false}, {"81;/", 8, false}, {"*5;/", -2, false}};
     for (const Case& c : cases) {
@@ -129,39 +129,37 @@ TEST(StaffNotes, AugmentationDotsSitInASpace)
         const StaffPainted p = paintStaff(QString::fromUtf8(c.code));
         const std::vector<Item> dots = p.dots();
         ASSERT_EQ(dots.size(), 1u);
-        const double expected = p.y0 + (12 - c.np) * S / 2 + 2 * S - r - (c.raised ? 0.4 * S : 0);
-        EXPECT_DOUBLE_EQ(dots[0].n(1), expected);
-        EXPECT_DOUBLE_EQ(dots[0].n(2), r);
+        const double headCentre = noteY(p.y0, c.np) + OffY16 + 3.5 * S;
+        const double centre = headCentre - (c.raised ? 0.5 * S : 0);
+        EXPECT_DOUBLE_EQ(dots[0].n(1), centre - d * 15 / 2.0 - 7.5);
+        EXPECT_DOUBLE_EQ(dots[0].n(2), d);
         // Right of the head: half the width of "s" after the note's end.
         EXPECT_GT(dots[0].n(0), p.glyphs().front().x);
     }
+    // A rest's dot stands in the space above the middle line.
+    const StaffPainted rest = paintStaff(QStringLiteral("0; 1/"));
+    ASSERT_EQ(rest.dots().size(), 1u);
+    EXPECT_DOUBLE_EQ(rest.dots()[0].n(1), rest.y0 + 4.5 * S - d * 15 / 2.0 - 7.5);
 }
 
 TEST(StaffNotes, DottedHalfDotFollowsTheStep)
 {
-    const int r = int(S / 15 * 0.5);
-    // Stem down: the dot glyph, raised by a quarter space on a line.
-    for (const auto& [code, np, raise] : {std::tuple{"82 : : /", 9, true}, std::tuple{"81 : : /", 8, false},
-                                          std::tuple{"*3 : : /", -4, false}}) {
+    const int d = int(S / 15 * 0.5);
+    // A filled circle beside the head, in its space or, for a head on a line,
+    // in the space above; stems up or down alike.
+    for (const auto& [code, np, glyph] : {std::tuple{"82 : : /", 9, "Q"}, std::tuple{"81 : : /", 8, "Q"},
+                                          std::tuple{"*3 : : /", -4, "{"}, std::tuple{"5 : : /", 5, "A"}}) {
         SCOPED_TRACE(code);
         const StaffPainted p = paintStaff(QString::fromUtf8(code));
-        if (np > 6) {
-            const std::vector<Glyph> dot = p.glyphsOf(QStringLiteral(":"));
-            ASSERT_EQ(dot.size(), 1u);
-            const Glyph head = p.glyphsOf(QStringLiteral("Q")).at(0);
-            EXPECT_DOUBLE_EQ(dot[0].y, head.y - (raise ? std::nearbyint(0.25 * S) : 0));
-            EXPECT_DOUBLE_EQ(dot[0].x, head.x + 1.8 * 80);
-        } else {
-            // Stem up: a filled circle beside the head, higher for a head on a line.
-            const Glyph head = p.glyphsOf(QStringLiteral("A")).at(0);
-            ASSERT_EQ(p.dots().size(), 1u);
-            EXPECT_DOUBLE_EQ(p.dots()[0].n(1), head.y + std::nearbyint(S * 3.2 - r));
-            EXPECT_DOUBLE_EQ(p.dots()[0].n(0), head.x + M16.A + 40);
-        }
+        const Glyph head = p.glyphsOf(QString::fromUtf8(glyph)).at(0);
+        ASSERT_EQ(p.dots().size(), 1u);
+        const double centre = head.y + 3.5 * S - (np % 2 != 0 ? 0.5 * S : 0);
+        EXPECT_DOUBLE_EQ(p.dots()[0].n(1), centre - d * 15 / 2.0 - 7.5);
+        EXPECT_DOUBLE_EQ(p.dots()[0].n(0), head.x + M16.A + 40);
     }
 }
 
-TEST(StaffNotes, AccidentalsStandAToTheLeftOfTheHead)
+TEST(StaffNotes, AccidentalsStandLeftOfTheHeadWithAGap)
 {
     for (const auto& [code, glyph] : {std::pair{"<5/", "!"}, std::pair{">5/", "\""}, std::pair{"|5/", "#"}}) {
         SCOPED_TRACE(code);
@@ -169,7 +167,7 @@ TEST(StaffNotes, AccidentalsStandAToTheLeftOfTheHead)
         const Glyph head = p.glyphsOf(QStringLiteral("B")).at(0);
         const std::vector<Glyph> accidental = p.glyphsOf(QString::fromUtf8(glyph));
         ASSERT_EQ(accidental.size(), 1u);
-        EXPECT_DOUBLE_EQ(accidental[0].x, head.x - M16.A);
+        EXPECT_DOUBLE_EQ(accidental[0].x, head.x - M16.A - 0.2 * S);
         EXPECT_DOUBLE_EQ(accidental[0].y, head.y);
     }
 }

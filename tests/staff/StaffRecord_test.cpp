@@ -106,7 +106,7 @@ TEST(StaffRecord, ExtremeInputDrawsEveryNote)
         {beamed200 + QStringLiteral(" /"), 200, 0},          // one group of 200 beamed notes
         {QStringLiteral("q123456712345w/"), 12, 0},          // a chord of twelve notes
         {QStringLiteral("q(1*113582849193w/"), 9, 0},          // a chord over five octaves
-        {QStringLiteral("97 (1 9(7 /"), 0, 3},               // far above and below the staff
+        {QStringLiteral("97 (1 9(7 /"), 3, 0},               // far above and below the staff: heads with long stems
         {QStringLiteral("z97z(1 /"), 2, 0},
         {QStringLiteral("1 : : : : : : /"), 0, 1},           // longer than a whole note: drawn whole
     };

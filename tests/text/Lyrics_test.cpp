@@ -147,7 +147,10 @@ TEST(Lyrics, BadInput)
 
 TEST(LyricWidths, WidestWordPerIndex)
 {
-    // 80 twips a character at size 16; trailing punctuation counts nothing.
+    // 80 twips a character at size 16; trailing punctuation counts nothing. A
+    // word of letters asks for the room from its note to where the next word
+    // may start: its part right of its note (the first character centred under
+    // it), the next word's part left of its note and a space.
     struct Case {
         const char* name;
         std::vector<QString> records;
@@ -155,13 +158,13 @@ TEST(LyricWidths, WidestWordPerIndex)
     };
     const Case cases[] = {
         {"Syllables", {u"天 地 人"_qs}, {80, 80, 80}},
-        {"WordsAndSpaces", {u"to the"_qs}, {160, 240}},
-        {"PunctuationCountsNothing", {u"go, on."_qs}, {160, 160}},
+        {"WordsAndSpaces", {u"to the"_qs}, {120 + 40 + 80, 200 + 80}},
+        {"PunctuationOfWordsKeepsItsRoom", {u"go, on."_qs}, {200 + 40 + 80, 200 + 80}},
         {"SkipIsOneAndAHalfSlashes", {u"/ 天"_qs}, {120, 80}},
         {"MarksTakeNoIndex", {u"<H>天 <S>地"_qs}, {80, 80}},
         {"OpeningMarkWidensTheWordBefore", {u"天 “地”"_qs}, {80 + 24, 80}},
-        {"VersesRestartAtZero", {u"ab\r\nabcd e"_qs}, {320, 80}},
-        {"WidestOverRecords", {u"a bbb"_qs, u"aaaa b"_qs}, {320, 240}},
+        {"VersesRestartAtZero", {u"ab\r\nabcd e"_qs}, {280 + 40 + 80, 40 + 80}},
+        {"WidestOverRecords", {u"a bbb"_qs, u"aaaa b"_qs}, {280 + 40 + 80, 200 + 80}},
         {"Empty", {QString()}, {}},
     };
     FixedMeasurer m;

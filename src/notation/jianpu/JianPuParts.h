@@ -6,6 +6,8 @@
 
 #include "notation/jianpu/NotePaint.h"
 
+#include <optional>
+
 namespace kantorel::notation::jianpu {
 
 // A glyph of the record's font at (x, y) at the line's (or the chord's) size.
@@ -37,9 +39,11 @@ void closeSlur(NotePaintContext& ctx, LinePaintState& st, int kind);
 // Endings.
 void startEnding(NotePaintContext& ctx, LinePaintState& st);
 void continueEnding(LinePaintState& st);
-void closeEnding(NotePaintContext& ctx, LinePaintState& st, QChar next);
+// `top` is the y the bracket is drawn from (its top line a tenth of the text
+// height below it): the line's top unless a staff lifts it over its notes.
+void closeEnding(NotePaintContext& ctx, LinePaintState& st, QChar next, std::optional<double> top = {});
 // An ending still open at the line's end, drawn open to the right.
-void finishEnding(NotePaintContext& ctx, LinePaintState& st);
+void finishEnding(NotePaintContext& ctx, LinePaintState& st, std::optional<double> top = {});
 // Whether the record has a text for the ending being drawn (its label glyph is then not drawn).
 bool currentEndingHasText(const NotePaintContext& ctx, const LinePaintState& st);
 

@@ -23,9 +23,9 @@ EndingText endingTextOf(const NotePaintContext& ctx, const EndingState& e)
 }
 
 void drawEnding(NotePaintContext& ctx, const LinePaintState& st, double left, double right, EndingPart part,
-                const EndingText& text)
+                const EndingText& text, std::optional<double> top = {})
 {
-    fangfuxian(ctx.primitives, ctx.measurer, left, st.y0, right, st.m.textHeight, part, text,
+    fangfuxian(ctx.primitives, ctx.measurer, left, top.value_or(st.y0), right, st.m.textHeight, part, text,
                EndingGeometry{ctx.tppx, ctx.tppy}, ctx.colour);
 }
 
@@ -93,27 +93,27 @@ void continueEnding(LinePaintState& st)
     e.start = st.currentX;
 }
 
-void closeEnding(NotePaintContext& ctx, LinePaintState& st, QChar next)
+void closeEnding(NotePaintContext& ctx, LinePaintState& st, QChar next, std::optional<double> top)
 {
     EndingState& e = st.ending;
     const double right = st.currentX + (isBarChar(next) ? GetBarWidth(next) * ctx.tppx / 2 : 0);
     if (e.start < 0) {
         // The end of an ending that began on an earlier line.
-        drawEnding(ctx, st, st.lineStartX, right, EndingPart::RightPart, EndingText());
+        drawEnding(ctx, st, st.lineStartX, right, EndingPart::RightPart, EndingText(), top);
     } else if (e.openedByR) {
-        drawEnding(ctx, st, e.start, right, EndingPart::Complete, endingTextOf(ctx, e));
+        drawEnding(ctx, st, e.start, right, EndingPart::Complete, endingTextOf(ctx, e), top);
     } else {
-        drawEnding(ctx, st, e.start, right, EndingPart::RightPart, EndingText());
+        drawEnding(ctx, st, e.start, right, EndingPart::RightPart, EndingText(), top);
     }
     e = EndingState();
 }
 
-void finishEnding(NotePaintContext& ctx, LinePaintState& st)
+void finishEnding(NotePaintContext& ctx, LinePaintState& st, std::optional<double> top)
 {
     EndingState& e = st.ending;
     if (e.start < 0)
         return;
-    drawEnding(ctx, st, e.start, std::max(e.end, st.currentX), EndingPart::LeftPart, endingTextOf(ctx, e));
+    drawEnding(ctx, st, e.start, std::max(e.end, st.currentX), EndingPart::LeftPart, endingTextOf(ctx, e), top);
     e = EndingState();
 }
 

@@ -95,17 +95,29 @@ double keepMeasured(std::vector<ColumnValues>& columns, int end)
 }
 
 // The x of every column up to the record's end; with `spread`, each column's
-// width is first its natural width plus `extra`.
-void placeColumns(NoteLayout& layout, bool spread, double extra)
+// width is first its natural width plus `extra` — or, with spread weights, plus
+// its weight's part of `extra` × `fitted` over the first `fitted` columns.
+void placeColumns(NoteLayout& layout, bool spread, double extra, int fitted)
 {
     const int length = layout.recordLength;
+    const std::vector<double>& weights = layout.spreadWeights;
+    const bool weighted = spread && int(weights.size()) >= std::min(fitted, length) && fitted > 0;
+    double weightSum = 0;
+    if (weighted) {
+        for (int j = 0; j < std::min(fitted, length); ++j)
+            weightSum += weights[size_t(j)];
+    }
     layout.columnX.resize(size_t(length) + 1);
     double x = layout.notesStartX();
     layout.columnX[0] = x;
     for (int j = 0; j < length; ++j) {
         ColumnValues& v = layout.columns[size_t(j)];
-        if (spread)
-            v.width = std::max(0.0, natural(v) + extra);
+        if (spread) {
+            double e = extra;
+            if (weighted && weightSum > 0 && j < fitted)
+                e = extra * fitted * weights[size_t(j)] / weightSum;
+            v.width = std::max(0.0, natural(v) + e);
+        }
         x += v.width;
         layout.columnX[size_t(j) + 1] = x;
     }
@@ -126,16 +138,17 @@ void fitColumns(NoteLayout& layout, const LayoutInput& input, const TextMeasurer
     const double nat = keepMeasured(layout.columns, length);
     bool spread = false;
     double extra = 0;
+    int fitted = 0;
     if (equalBars && layout.maxBarCount > 0 && !layout.lines.empty()) {
         fitEqualBars(layout, available, measurer);
     } else if (length > LineEndColumns) {
         // The closing cells land on the right edge; a record cut at the column limit
         // fits all its drawn columns instead.
-        const int fitColumns = layout.columnsCut ? length : length - LineEndColumns;
-        extra = (available - nat) / fitColumns;
+        fitted = layout.columnsCut ? length : length - LineEndColumns;
+        extra = (available - nat) / fitted;
         spread = true;
     }
-    placeColumns(layout, spread, extra);
+    placeColumns(layout, spread, extra, fitted);
 }
 
 } // namespace kantorel::notation

@@ -7,6 +7,7 @@
 #include "notation/draw/TextMeasurer.h"
 #include "store/PropertyString.h"
 #include "staff/StaffHeading.h"
+#include "staff/StaffSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,19 @@ namespace {
 // The extra room between a bar line and the note after it on a staff line, in
 // staff spaces (S = H × 0.24 of the line's size).
 constexpr double StaffBarGapSpaces = 0.9;
+
+// A dash cell within the bar of the note before it: on a staff it lengthens
+// that note and draws nothing.
+bool continuesNote(const Token& t)
+{
+    if (t.noteChar != u':')
+        return false;
+    for (const TokenPart& part : t.parts) {
+        if (part.kind == PartKind::BarLine)
+            return false;
+    }
+    return true;
+}
 
 // The most columns a record can need: the last drawn column, a line end after it.
 constexpr int ColumnCapacity = LastLayoutColumn + 1 + LineEndColumns;
@@ -109,6 +123,8 @@ private:
     void placeTokens();
     double headingRoom() const;
     double staffBarGap(const LineLayout& line) const;
+    void staffSpreadWeights();
+    staff::StaffMetrics staffMetricsOf(const LineLayout& line) const;
 
     // The column table grows as columns are reached (a column not reached reads as
     // all zero): most records use a small part of the capacity.
@@ -200,12 +216,53 @@ void LayoutPass::run()
     finishClosings();
     m_cols.resize(size_t(m_out.recordLength) + 1);
     m_out.columns = std::move(m_cols);
+    staffSpreadWeights();
     fitColumns(m_out, m_in, m_m);
     placeTokens();
 
     m_out.bottom = lineCount <= 1 ? m_in.y + (m_out.lines.empty() ? m_m.height(measureSize(wholeFontSize(m_in.fontSize)))
                                                                   : m_out.lines[0].textHeight)
                                   : top;
+}
+
+void LayoutPass::staffSpreadWeights()
+{
+    // Only a record of staves alone: numbered lines keep strictly proportional
+    // time, and staves sharing their columns with them follow.
+    m_out.spreadWeights.clear();
+    if (m_out.lines.empty())
+        return;
+    for (const LineLayout& line : m_out.lines) {
+        if (!line.staff)
+            return;
+    }
+    // A note and the dash cells after it are one note on a staff: the columns it
+    // covers get the share its whole length asks for. The shortest note over a
+    // column decides.
+    std::vector<double> weights(size_t(m_out.recordLength), 0.0);
+    for (const LineLayout& line : m_out.lines) {
+        const auto& tokens = line.grouped.tokens;
+        for (size_t k = 0; k < tokens.size();) {
+            const int start = tokens[k].startColumn;
+            double units = tokens[k].scaledUnits();
+            size_t next = k + 1;
+            while (next < tokens.size() && continuesNote(tokens[next])) {
+                units += tokens[next].scaledUnits();
+                ++next;
+            }
+            const int end = next < tokens.size() ? tokens[next].startColumn : tokens[next - 1].nextColumn;
+            const double rate = staff::spacingShare(units) / std::max(1.0, double(end - start));
+            for (int j = std::max(start, 0); j < std::min(end, m_out.recordLength); ++j)
+                weights[size_t(j)] = std::max(weights[size_t(j)], rate);
+            k = next;
+        }
+    }
+    m_out.spreadWeights = std::move(weights);
+}
+
+staff::StaffMetrics LayoutPass::staffMetricsOf(const LineLayout& line) const
+{
+    return staff::staffMetrics(line.wholeSize, measureSize(line.wholeSize), m_in.twipsPerPixelX, m_in.twipsPerPixelY);
 }
 
 double LayoutPass::staffBarGap(const LineLayout& line) const
@@ -310,6 +367,9 @@ void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<doubl
         double advance = 0;
         bool beforeNote = true;
         bool afterBar = false;
+        bool accidental = false;
+        int dots = 0;
+        bool staffNote = false;
         for (const TokenPart& part : t.parts) {
             if (part.kind == PartKind::Note || part.kind == PartKind::Chord) {
                 // On a staff a head right after a bar line would read as a second
@@ -317,6 +377,11 @@ void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<doubl
                 // the gap a staff gives a note after its bar line.
                 if (afterBar && line.staff)
                     h += staffBarGap(line);
+                // An accidental on a staff stands left of its head with room of
+                // its own: the column's lead-in widens for it.
+                if (accidental && line.staff && hasFontMetrics(line.wholeSize))
+                    h = std::max(h, staff::accidentalRoom(staffMetricsOf(line)));
+                staffNote = line.staff && part.kind == PartKind::Note && part.text != u":";
                 if (here) {
                     here->noteWidth = std::max(here->noteWidth, m_unit);
                     here->leadIn = std::max(here->leadIn, double(std::lround(h)));
@@ -329,11 +394,14 @@ void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<doubl
                 h = prefixPart(part, c, h, nullptr);
                 if (part.kind == PartKind::BarLine)
                     afterBar = true;
+                if (part.kind == PartKind::Accidental)
+                    accidental = true;
                 continue;
             }
             switch (part.kind) {
             case PartKind::Dot:
                 advance += 0.7 * noteWidthFactor(m_in.noteWidths, part.units) * m_unit;
+                ++dots;
                 break;
             case PartKind::GraceAfter:
                 h += graceGroupWidth(part.text, m_size, m_m);
@@ -353,6 +421,10 @@ void LayoutPass::layOutLine(LineLayout& line, int index, const std::vector<doubl
         const double units = t.scaledUnits();
         advance = advance * t.factorNum / t.factorDen;
         advance = std::max(advance, m_unit);
+        // A head on a staff and its dots keep clear of what follows.
+        if (staffNote && hasFontMetrics(line.wholeSize))
+            advance = std::max(advance, staff::noteRoom(staffMetricsOf(line), one, m_m.width(QStringLiteral(";"), m_size),
+                                                        dots, m_in.twipsPerPixelX));
         h += advance;
 
         if (t.signCellIndex >= 0) {

@@ -120,6 +120,10 @@ struct NoteLayout {
     double bottom = 0;      // the record's new `h`
     bool columnsCut = false; // something stood beyond column 1000
     bool linesDropped = false; // the text had more than 21 lines
+    // How the fitting shares out the room left over, per column (empty: evenly,
+    // so time stays strictly proportional). A record of staves alone gives long
+    // notes less than their time's share.
+    std::vector<double> spreadWeights;
 
     // Where the first column starts: after the staff headings' room.
     double notesStartX() const { return lineStartX + leadRoom; }

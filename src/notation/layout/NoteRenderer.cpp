@@ -16,6 +16,7 @@
 #include "store/Record.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace kantorel::notation {
@@ -107,8 +108,11 @@ void RecordPainter::paintLine(int index)
     st.currentX = st.lineStartX;
     p.drawingSwitch = 1;
 
-    if (ctx.layer == 1)
-        ctx.anchors.lines.push_back({line.top, line.top + line.textHeight + line.gap, {}});
+    if (ctx.layer == 1) {
+        // The words under a system of several lines start right of its bracket.
+        const double left = ctx.layout.lines.size() > 1 ? ctx.layout.lineStartX : std::numeric_limits<double>::lowest();
+        ctx.anchors.lines.push_back({line.top, line.top + line.textHeight + line.gap, {}, left});
+    }
 
     m_titleLeft = std::min(m_titleLeft, ShowLineTitle(p, ctx.measurer,
                   {st.lineStartX, st.y0 + 0.06 * line.textHeight, line.textHeight, line.title, index + 1, ctx.colour,

@@ -4,6 +4,7 @@
 // where each of its lines stands and the x of every note drawn on each line.
 // The lyric layout places one word under each anchor.
 
+#include <limits>
 #include <vector>
 
 namespace kantorel::notation {
@@ -17,6 +18,9 @@ struct LyricAnchorLine {
     double top = 0;    // the line's top
     double bottom = 0; // top + text height + the line's gap: lyrics from here on belong to the next line
     std::vector<LyricAnchor> anchors;
+    // Where the line's words may start: right of a system's bracket (the lowest
+    // value when the line has none).
+    double left = std::numeric_limits<double>::lowest();
 };
 
 struct LyricAnchors {

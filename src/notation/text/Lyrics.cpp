@@ -27,6 +27,17 @@ QString firstCharacter(const QString& word)
     return word.left(n);
 }
 
+// A word of a script written with spaces between words (Latin, Greek,
+// Cyrillic letters or digits), not one syllable per character.
+bool spellsWithSpaces(const QString& word)
+{
+    for (QChar c : word) {
+        if (c.isLetterOrNumber() && c.unicode() < 0x2E80)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int lyricLineFor(const LyricAnchors& anchors, double y)
@@ -76,8 +87,11 @@ LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record
             // position; the notation faces take that back in their glyphs, text
             // faces do not. Moving the word right by it centres its ink, not its
             // origin, under the note's.
-            const double x = note.x + note.width / 2 - font.width(centred, format.size) / 2
-                             - font.width(word.prefix, format.size) + inkShift;
+            double x = note.x + note.width / 2 - font.width(centred, format.size) / 2
+                       - font.width(word.prefix, format.size) + inkShift;
+            // The first word of a line starts right of the system's bracket.
+            if (!titleDrawn && lineIndex >= 0)
+                x = std::max(x, anchors.lines[size_t(lineIndex)].left + inkShift);
             if (!titleDrawn) {
                 titleDrawn = true;
                 // The verse number stands a space before the first syllable.
@@ -108,7 +122,16 @@ std::vector<double> lyricWordWidths(const std::vector<const Record*>& lyrics, co
         const QStringList lines = textRecordLines(r->datap);
         for (int i = 0; i < int(lines.size()); ++i) {
             const double size = textLineFormat(props, i, r->fs, twipsPerPixelY).size;
+            const bool centreWholeWord = props.field(0) == u"1";
             std::vector<double> widths;
+            // Words of letters keep a space of their font between them: the room a
+            // word asks of its note reaches from its note to where the next word
+            // may start, each word standing about its note as layLyrics sets it.
+            struct Reach {
+                bool spaced = false;
+                double left = 0, right = 0; // ink left and right of the note's centre
+            };
+            std::vector<Reach> reach;
             for (const TextWord& word : cutWords(lines[i], true)) {
                 // An opening mark widens the word before it a little.
                 if (!word.prefix.isEmpty() && !widths.empty())
@@ -118,6 +141,7 @@ std::vector<double> lyricWordWidths(const std::vector<const Record*>& lyrics, co
                 if (word.text.isEmpty())
                     continue;
                 double w = 0;
+                Reach r;
                 if (word.text == u"/" || word.text == QStringView(u"\uFF0F")) {
                     w = 1.5 * font.width(QStringLiteral("/"), size);
                 } else {
@@ -129,8 +153,23 @@ std::vector<double> lyricWordWidths(const std::vector<const Record*>& lyrics, co
                         w += font.width(word.text.mid(k, n), size);
                         k += n - 1;
                     }
+                    if (spellsWithSpaces(word.text)) {
+                        const double centred = font.width(centreWholeWord ? withoutTrailingPunctuation(word.text)
+                                                                          : firstCharacter(word.text), size);
+                        r.spaced = true;
+                        r.left = centred / 2 + font.width(word.prefix, size);
+                        r.right = font.width(word.text, size) - centred / 2;
+                    }
                 }
                 widths.push_back(w);
+                reach.push_back(r);
+            }
+            const double space = font.width(QStringLiteral(" "), size);
+            for (size_t k = 0; k < reach.size(); ++k) {
+                if (!reach[k].spaced)
+                    continue;
+                const double next = k + 1 < reach.size() && reach[k + 1].spaced ? reach[k + 1].left : 0;
+                widths[k] = std::max(widths[k], reach[k].right + next + space);
             }
             if (widths.size() > widest.size())
                 widest.resize(widths.size(), 0);
