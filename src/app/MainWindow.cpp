@@ -1,4 +1,6 @@
 #include "app/MainWindow.h"
+#include "store/NewScore.h"
+#include "app/window/HelpCommands.h"
 #include "notation/fonts/FontCheck.h"
 
 #include "output/PageOutput.h"
@@ -107,9 +109,15 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     connectInsertActions();
     setupMidi();
     setupMusicXml();
+    m_help = new HelpCommands(m_actions, [this](const QString& key) { return text(key); }, this);
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
+    connect(m_pageView, &PageView::lyricsUnplaced, this, [this](int n) {
+        m_ui->status(text(QStringLiteral("Msg_LyricsUnplaced")).replace(QStringLiteral("[VAL]"), QString::number(n)));
+    });
+    // Dragged text would reorder notes without a word: only text records allow it.
+    ed->setTextDragAllowed([this] { return !m_editor->noteMode(); });
     connect(ed, &QPlainTextEdit::cursorPositionChanged, this, [this] { refreshEntryStatus(); });
     connect(ed, &EditorWidget::storeRequested, this, &MainWindow::storeEditor);
     connect(ed, &EditorWidget::middleClicked, this, [this] {
@@ -181,7 +189,7 @@ void MainWindow::buildActions()
 void MainWindow::buildMenus()
 {
     for (MenuId m : {MenuId::File, MenuId::Edit, MenuId::Insert, MenuId::Option, MenuId::View, MenuId::Play,
-                     MenuId::EditorTools, MenuId::Language}) {
+                     MenuId::EditorTools, MenuId::Language, MenuId::Help}) {
         QMenu* menu = menuBar()->addMenu(QString());
         menu->setObjectName(QStringLiteral("mnu%1").arg(QString::fromLatin1(menuTitleKey(m)).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")))));
         m_menus.insert(m, menu);
@@ -530,6 +538,7 @@ void MainWindow::start(const QString& commandLine)
     // The music faces are registered by now: the palettes show their glyphs.
     retranslatePalettes();
     m_session->startWithCommandLine(commandLine);
+    setNewScoreDefaults(*m_session);
     refresh();
 }
 

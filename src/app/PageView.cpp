@@ -256,6 +256,9 @@ void PageView::redraw()
     m_options.cutOversizedPage = true;
     m_last = m_drawing->printdata(m_options);
     m_options.zoom = m_zoom;
+    // Only records laid out anew report it, so it is said once per change.
+    if (m_last.unplacedSyllables > 0)
+        Q_EMIT lyricsUnplaced(m_last.unplacedSyllables);
     const QSizeF pageSize(m_options.pageWidth, m_options.pageHeight);
     if (m_last.pageCut && pageSize != m_cutPageTold) {
         m_cutPageTold = pageSize;
