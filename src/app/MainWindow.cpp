@@ -60,7 +60,11 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_editor->setEmptyCaches([this](int layer, double top, qint64 key) {
         commands::EditNeedChg(m_session->cursor(), layer, top, key);
     });
-    m_editor->setSnapshot([this] { return snapshot(); });
+    m_editor->setSnapshot([this] {
+        m_session->nameNextStep(text(m_editor->noteMode() ? QStringLiteral("Step_TypedNotes")
+                                                          : QStringLiteral("Step_TypedText")));
+        return snapshot();
+    });
     // A stored editor whose text was emptied deletes the record it held.
     m_editor->setDeleteSelection([this] { deleteSelection(); });
     m_qtUi.setStatusBar(statusBar());
@@ -110,6 +114,10 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     setupMidi();
     setupMusicXml();
     m_help = new HelpCommands(m_actions, [this](const QString& key) { return text(key); }, this);
+    // After every command: a step name it did not use must not name a later
+    // step (a canvas drag, a key on the canvas).
+    for (QAction* a : std::as_const(m_actions))
+        connect(a, &QAction::triggered, this, [this] { m_session->nameNextStep(QString()); });
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
@@ -183,6 +191,12 @@ void MainWindow::buildActions()
         a->setEnabled(!d.later);
         m_actions.insert(a->objectName(), a);
         addAction(a);
+        // Connected before the command itself: the undo step it may take is
+        // named after it in the history window.
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (m_session)
+                m_session->nameNextStep(QString(a->text()).remove(u'&').remove(QStringLiteral("...")).trimmed());
+        });
     }
 }
 

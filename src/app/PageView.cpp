@@ -317,8 +317,10 @@ void PageView::actualSize() { applyZoom(zoom::kActualSize, viewportCentreOnCanva
 
 void PageView::zoomToFit()
 {
-    const double available = viewport()->width() * double(m_piczoom.twipsPerPixelX());
-    applyZoom(zoom::automatic(available, m_options.pageWidth), QPointF(0, 0));
+    // The whole page, its height too, as "Fit to window" promises.
+    const QSizeF available(viewport()->width() * double(m_piczoom.twipsPerPixelX()),
+                           viewport()->height() * double(m_piczoom.twipsPerPixelY()));
+    applyZoom(zoom::wholePage(available, QSizeF(m_options.pageWidth, m_options.pageHeight)), QPointF(0, 0));
     setScrollPosition(QPoint(0, 0));
 }
 

@@ -287,7 +287,9 @@ TEST(PageSetup, TitleRecordsOverrideTheHeaderAndEndUpOnTheFirstPageOnly)
     const auto t = f.titles();
     for (auto it = t.begin(); it != t.end(); ++it)
         EXPECT_EQ(it->p, 0) << it.key().toStdString();
-    EXPECT_EQ(t.size(), 7);
+    // Title, key line, credits and tempo: the sample subtitle, performers and
+    // tempo words are hints, so they make no records.
+    EXPECT_EQ(t.size(), 4);
     EXPECT_EQ(t[QStringLiteral("title")].datap, QStringLiteral("Shown title"));
 
     // With "Apply2Title" off the records stay as they are.

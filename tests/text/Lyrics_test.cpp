@@ -187,7 +187,7 @@ TEST(Lyrics, DashesRestsAndTiedNotesTakeNoSyllable)
         const char* syllables; // one letter per anchor: s takes one, - none
     };
     const Case cases[] = {
-        {"Twinkle", u"1 1 5 5 / 6 6 5 : / 4 4 3 3 / 2 2 1 : /", "ssss-sss-ssss-sss-"},
+        {"Twinkle", u"1 1 5 5 / 6 6 5 : / 4 4 3 3 / 2 2 1 : /", "sssssss-sssssss-"},
         {"rests", u"1 0 z3z0 /", "s-s-"},
         {"a tie of two notes", u"Z5 V5 6 /", "s-s"},
         {"a tie over a dash", u"Z5 : V5 6 /", "s--s"},

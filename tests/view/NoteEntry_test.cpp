@@ -295,7 +295,9 @@ TEST(NoteEntryKeys, CtrlEnterStores)
 // A two-bar melody typed key by key gives the same code in both translating styles.
 TEST(NoteEntryKeys, AMelodyTypedWithNumberKeysAndOnThePianoMap)
 {
-    const QString expected = u"123z4B<z4/ 81*5;v6:/ "_qs;
+    // The eighths ending the first bar's fourth beat and the third beat of the
+    // second bar are followed by the group separation.
+    const QString expected = u"123z4B<z4 / 81*5;v6 :/ "_qs;
 
     Typist numbers;
     numbers.taps({Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_F2, Qt::Key_4});
@@ -512,10 +514,10 @@ TEST(NoteEntryBeats, BeamedNotesAreGroupedByTheBeatsOfTheMetreAsTyped)
          KeyboardStyle::Keyboard, {4, 4}, {},
          {{F2, Qt::Key_Q}, {0, Qt::Key_W}},
          u"z1z2 "},
-        {"a space the user typed stays the only one",
+        {"a space the user typed stays as typed",
          KeyboardStyle::NumberKeys, {4, 4}, QStringLiteral("z1 "),
          {{F2, Qt::Key_2}},
-         u"z1 z2"},
+         u"z1 z2 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,7 +29,8 @@ const QList<Key> kMelodyKeys = {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}, {Qt::Key_
                                 {Qt::Key_4, Qt::ControlModifier}, {Qt::Key_Slash}, {Qt::Key_F1}, {Qt::Key_R},
                                 {Qt::Key_1}, {Qt::Key_W}, {Qt::Key_5}, {Qt::Key_Apostrophe}, {Qt::Key_F2},
                                 {Qt::Key_6}, {Qt::Key_Semicolon}, {Qt::Key_Slash}};
-const QString kMelody = QStringLiteral("123z4B<z4/ 81*5;v6:/");
+// Beamed notes that end a beat are followed by the group separation.
+const QString kMelody = QStringLiteral("123z4B<z4 / 81*5;v6 :/");
 
 // The first voice of a record as the player collects it: "pitch,length;" per
 // note, lengths in eightieths of a quarter.
@@ -126,11 +127,12 @@ TEST_F(EditingFlow, NewTypeCopyPasteAlignUndoSaveAndReopen)
     trigger("actPaste");
     QList<Record> recs = records();
     ASSERT_EQ(recs.size(), 2);
-    // The copy lies exactly over the original and is the new selection.
+    // The copy stands a step down and right of the original, which stays in
+    // sight, and is the new selection.
     const Record copy = recs[0].bh == typed.bh ? recs[1] : recs[0];
     EXPECT_EQ(copy.datap, kMelody);
-    EXPECT_FLOAT_EQ(copy.x, typed.x);
-    EXPECT_FLOAT_EQ(copy.y, typed.y);
+    EXPECT_FLOAT_EQ(copy.x, typed.x + 200);
+    EXPECT_FLOAT_EQ(copy.y, typed.y + 200);
     EXPECT_EQ(window->selection(), QList<qint64>{copy.bh});
 
     // Move the copy aside so aligning both has something to do.

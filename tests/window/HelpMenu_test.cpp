@@ -54,7 +54,19 @@ TEST_F(HelpMenu, TheMenuOpensTheQuickStartTheKeysAndAbout)
     EXPECT_TRUE(about.contains(QStringLiteral("5.2")));
     for (const char* licence : {"SIL Open Font License 1.1", "LGPL-3.0", "GPL-3.0-or-later", "Apache License 2.0"})
         EXPECT_TRUE(about.contains(QLatin1String(licence))) << licence;
-    saveShot(QStringLiteral("help-about"));
+    // For the documentation: the pages as an English-speaking user sees them.
+    const QString shots = qEnvironmentVariable("KANTOREL_SHOTS");
+    if (!shots.isEmpty()) {
+        language.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/en/language.ini"));
+        window->retranslate();
+        for (const char* page : {"actQuickStart", "actAbout"}) {
+            trigger(page);
+            QTest::qWait(50);
+            window->helpCommands().openPage()->grab().save(
+                shots + (QLatin1String(page) == QLatin1String("actAbout") ? QStringLiteral("/help-about.png")
+                                                                         : QStringLiteral("/help-quick-start.png")));
+        }
+    }
 }
 
 } // namespace kantorel::test

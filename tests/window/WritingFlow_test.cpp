@@ -2,6 +2,7 @@
 // and no drag that changes the music unseen.
 #include "FlowHelpers.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -10,6 +11,12 @@ namespace kantorel::test {
 
 class WritingFlow : public WindowTest {
 protected:
+    // The shipped English texts, for the screenshots.
+    void english()
+    {
+        language.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/en/language.ini"));
+        window->retranslate();
+    }
     // Opens an editor in a layer at a page point; the keys typed go into it.
     void openEditorAt(int layer, QPointF at)
     {
@@ -35,13 +42,14 @@ protected:
 
 TEST_F(WritingFlow, EighthsTypedInFourFourStandInBeatGroups)
 {
+    english();
     window->setKeyboardStyle(view::KeyboardStyle::NumberKeys);
     openEditorAt(1, QPointF(2000, 4000));
     keys({Qt::Key_F2, Qt::Key_5, Qt::Key_5, Qt::Key_4, Qt::Key_4, Qt::Key_Slash, Qt::Key_3, Qt::Key_3, Qt::Key_2,
           Qt::Key_2, Qt::Key_Slash});
     saveShot(QStringLiteral("typing-beat-groups"));
     store();
-    EXPECT_EQ(recordIn(1).datap, QStringLiteral("z5z5 z4z4 / z3z3 z2z2 / ")) << "two beat groups per bar";
+    EXPECT_EQ(recordIn(1).datap, QStringLiteral("z5z5 z4z4 / z3z3 z2z2 /")) << "two beat groups per bar";
 }
 
 // "Twinkle": the lyric stands under the eight notes of each line, no syllable
@@ -49,6 +57,7 @@ TEST_F(WritingFlow, EighthsTypedInFourFourStandInBeatGroups)
 TEST_F(WritingFlow, TwinkleLyricsSkipTheDashesAndKeepEverySyllable)
 {
     ASSERT_TRUE(window->session().settings().lyricsAutoAlign) << "on for a new score";
+    english();
     window->setKeyboardStyle(view::KeyboardStyle::NumberKeys);
     openEditorAt(1, QPointF(2000, 4000));
     // 1 1 5 5 | 6 6 5 - | 4 4 3 3 | 2 2 1 - |
@@ -57,7 +66,7 @@ TEST_F(WritingFlow, TwinkleLyricsSkipTheDashesAndKeepEverySyllable)
           Qt::Key_2, Qt::Key_1, Qt::Key_Semicolon, Qt::Key_Slash});
     store();
     const Record notes = recordIn(1);
-    ASSERT_EQ(notes.datap, QStringLiteral("1155/ 665:/ 4433/ 221:/ "));
+    ASSERT_EQ(notes.datap, QStringLiteral("1155/ 665:/ 4433/ 221:/"));
     openEditorAt(2, QPointF(2000, notes.h + 100));
     const QString words = QStringLiteral("一闪一闪亮晶晶满天都是小星星");
     QTest::keyClicks(editor(), words);
@@ -126,6 +135,61 @@ TEST_F(WritingFlow, DraggingASelectedNoteLeavesTheCodeAsItWas)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("81765"));
     store();
     EXPECT_EQ(recordIn(1).datap, QStringLiteral("81765"));
+}
+
+// Ten arrow presses are one step of Undo, and a hundred edits can be undone.
+TEST_F(WritingFlow, NudgesAreOneStepAndAHundredStepsLast)
+{
+    openEditorAt(0, QPointF(3000, 6000));
+    QTest::keyClicks(editor(), QStringLiteral("mark"));
+    store();
+    const Record placed = recordIn(0);
+    ASSERT_EQ(placed.datap, QStringLiteral("mark"));
+    window->setTool(MainWindow::Tool::Select);
+    clickPage(QPointF((placed.x + placed.w) / 2, (placed.y + placed.h) / 2));
+    ASSERT_EQ(window->selection(), QList<qint64>{placed.bh});
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(canvas(), Qt::Key_Right);
+    EXPECT_FLOAT_EQ(recordIn(0).x, placed.x + 100);
+    trigger("actUndo");
+    EXPECT_FLOAT_EQ(recordIn(0).x, placed.x) << "one Undo puts the record back where it started";
+    EXPECT_EQ(recordIn(0).datap, QStringLiteral("mark")) << "and the typing before the moves is still there";
+
+    // A hundred edits, each a step of its own, all undone.
+    const bool shown = window->session().settings().showBarNumbers;
+    for (int i = 0; i < 100; ++i)
+        trigger("actShowBarNumbers");
+    int undone = 0;
+    while (window->action(QStringLiteral("actUndo"))->isEnabled() && undone < 100) {
+        trigger("actUndo");
+        ++undone;
+    }
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(window->session().settings().showBarNumbers, shown);
+    EXPECT_EQ(recordIn(0).datap, QStringLiteral("mark"));
+
+    // The history names the steps.
+    bool named = false;
+    for (const QString& e : window->session().historyEntries(false))
+        named = named || e.endsWith(QStringLiteral(" | ShowsBarCount"));
+    EXPECT_TRUE(named);
+}
+
+// "Fit to window" and the preview show the whole page, its height too.
+TEST_F(WritingFlow, FitToWindowAndThePreviewShowTheWholePage)
+{
+    PageView& view = window->pageView();
+    trigger("actActualSize");
+    ASSERT_GT(canvas()->height(), view.viewport()->height()) << "an A4 page at actual size is taller than the view";
+    trigger("actZoomFit");
+    EXPECT_LE(canvas()->height(), view.viewport()->height());
+    EXPECT_LE(canvas()->width(), view.viewport()->width());
+
+    trigger("actActualSize");
+    trigger("actPreview");
+    QTest::qWait(50);
+    EXPECT_LE(canvas()->height(), view.viewport()->height());
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
 
 } // namespace kantorel::test

@@ -21,6 +21,11 @@ HelpCommands::HelpCommands(const QHash<QString, QAction*>& actions, Translate tr
     on("actAbout", &HelpCommands::about);
 }
 
+HelpDialog* HelpCommands::openPage() const
+{
+    return m_page.data();
+}
+
 void HelpCommands::show(const QString& name, const QString& titleKey, const QString& html)
 {
     if (m_page)

@@ -28,7 +28,7 @@ public:
     void shortcuts();
     void about();
     // The page open now (the last one shown), null when none is.
-    HelpDialog* openPage() const { return m_page; }
+    HelpDialog* openPage() const;
 
 private:
     void show(const QString& name, const QString& titleKey, const QString& html);

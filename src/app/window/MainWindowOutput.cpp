@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSvgGenerator>
@@ -300,6 +301,11 @@ void MainWindow::showFullWindowPreview()
     if (auto* closeTab = findChild<QWidget*>(QStringLiteral("btnCloseCurrent")))
         bars << closeTab;
     m_fullPreview->enter(bars, text(QStringLiteral("Preview")), text(QStringLiteral("Cancel")));
+    // A preview shows the whole page, once the window has laid out its bigger view.
+    QTimer::singleShot(0, m_pageView, [this] {
+        if (inFullWindowPreview())
+            m_pageView->zoomToFit();
+    });
 }
 
 void MainWindow::copyPicture()

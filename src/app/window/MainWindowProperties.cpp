@@ -35,6 +35,9 @@ void MainWindow::refreshProperties()
         return;
     const std::optional<commands::SelectedRecord> first = m_sel.first();
     if (!first) {
+        // Nothing selected (deleted, or the selection cleared): no place is shown.
+        if (m_propsShown)
+            m_props->clearBoxes();
         m_propsShown.reset();
         return;
     }
