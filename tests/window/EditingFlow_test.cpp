@@ -150,7 +150,7 @@ TEST_F(EditingFlow, NewTypeCopyPasteAlignUndoSaveAndReopen)
     EXPECT_FLOAT_EQ(byKey(copy.bh).x, moved.x) << "undo of the alignment";
     trigger("actUndo");
     ASSERT_EQ(records().size(), 2);
-    EXPECT_FLOAT_EQ(byKey(copy.bh).x, typed.x) << "undo of the move";
+    EXPECT_FLOAT_EQ(byKey(copy.bh).x, copy.x) << "undo of the move";
     trigger("actUndo");
     recs = records();
     ASSERT_EQ(recs.size(), 1) << "undo of the paste";
@@ -377,10 +377,11 @@ TEST_F(EditingFlow, DraggingASelectedRecordMovesItByTheDrag)
     EXPECT_NEAR(after.x - shifted.x, -20 * tpp, tpp);
     EXPECT_FLOAT_EQ(after.y, shifted.y);
 
-    // One undo takes back the last drag only.
+    // Drags of the same record one after another are one step: one undo
+    // takes all three back.
     trigger("actUndo");
-    EXPECT_NEAR(records()[0].y, shifted.y, 0.5);
-    EXPECT_NEAR(records()[0].x, shifted.x, 0.5);
+    EXPECT_NEAR(records()[0].y, before.y, 0.5);
+    EXPECT_NEAR(records()[0].x, before.x, 0.5);
 }
 
 TEST_F(EditingFlow, CornerHandleSizesAndTheRotationHandleTurns)

@@ -69,7 +69,8 @@ TEST_F(WritingFlow, TwinkleLyricsSkipTheDashesAndKeepEverySyllable)
     ASSERT_EQ(notes.datap, QStringLiteral("1155/ 665:/ 4433/ 221:/"));
     openEditorAt(2, QPointF(2000, notes.h + 100));
     const QString words = QStringLiteral("一闪一闪亮晶晶满天都是小星星");
-    QTest::keyClicks(editor(), words);
+    // Chinese is typed through the input method: the text arrives as a whole.
+    editor()->insertPlainText(words);
     store();
     saveShot(QStringLiteral("lyrics-skip-dashes"));
 
@@ -155,23 +156,31 @@ TEST_F(WritingFlow, NudgesAreOneStepAndAHundredStepsLast)
     EXPECT_FLOAT_EQ(recordIn(0).x, placed.x) << "one Undo puts the record back where it started";
     EXPECT_EQ(recordIn(0).datap, QStringLiteral("mark")) << "and the typing before the moves is still there";
 
-    // A hundred edits, each a step of its own, all undone.
-    const bool shown = window->session().settings().showBarNumbers;
-    for (int i = 0; i < 100; ++i)
-        trigger("actShowBarNumbers");
+    // A hundred edits, each a step of its own, all undone: the key changed to
+    // D and back to C, fifty times.
+    for (int i = 0; i < 100; ++i) {
+        TranspositionChoice key;
+        key.byKey = true;
+        key.toKey = i % 2 ? QStringLiteral("1=C") : QStringLiteral("1=D");
+        ui.transpositions.push_back(key);
+        trigger("actTranspose");
+    }
+    EXPECT_EQ(window->session().settings().keyText, QStringLiteral("1=C"));
     int undone = 0;
-    while (window->action(QStringLiteral("actUndo"))->isEnabled() && undone < 100) {
+    while (window->action(QStringLiteral("actUndo"))->isEnabled() && undone < 101) {
         trigger("actUndo");
         ++undone;
+        if (undone == 1)
+            EXPECT_EQ(window->session().settings().keyText, QStringLiteral("1=D"));
     }
     EXPECT_EQ(undone, 100);
-    EXPECT_EQ(window->session().settings().showBarNumbers, shown);
+    EXPECT_EQ(window->session().settings().keyText, QStringLiteral("1=C"));
     EXPECT_EQ(recordIn(0).datap, QStringLiteral("mark"));
 
     // The history names the steps.
     bool named = false;
     for (const QString& e : window->session().historyEntries(false))
-        named = named || e.endsWith(QStringLiteral(" | ShowsBarCount"));
+        named = named || e.endsWith(QStringLiteral(" | Transpose"));
     EXPECT_TRUE(named);
 }
 
