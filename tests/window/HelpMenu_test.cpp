@@ -37,9 +37,9 @@ TEST_F(HelpMenu, TheMenuOpensTheQuickStartTheKeysAndAbout)
     EXPECT_EQ(names, (QStringList{QStringLiteral("actQuickStart"), QStringLiteral("actShortcutList"),
                                   QStringLiteral("actAbout")}));
 
-    // The fixture's language shows keys: the page is made of the right texts.
+    // The page is made of the right texts (keys themselves when no language is loaded).
     const QString quick = pageText("actQuickStart");
-    EXPECT_TRUE(quick.contains(QStringLiteral("Help_QuickStartText")));
+    EXPECT_TRUE(quick.contains(language.lookup(QStringLiteral("Help_QuickStartText")).left(12).toHtmlEscaped()));
     EXPECT_EQ(window->helpCommands().openPage()->objectName(), QStringLiteral("frmQuickStart"));
 
     // The keys in force: Undo's, as its action has it now.
@@ -47,7 +47,7 @@ TEST_F(HelpMenu, TheMenuOpensTheQuickStartTheKeysAndAbout)
     const QString undoKeys = window->action(QStringLiteral("actUndo"))->shortcut().toString(QKeySequence::NativeText);
     ASSERT_FALSE(undoKeys.isEmpty());
     EXPECT_TRUE(keys.contains(undoKeys.toHtmlEscaped()));
-    EXPECT_TRUE(keys.contains(QStringLiteral("Help_NoteKeysTitle")));
+    EXPECT_TRUE(keys.contains(language.lookup(QStringLiteral("Help_NoteKeysTitle")).toHtmlEscaped()));
     EXPECT_EQ(window->helpCommands().openPage()->objectName(), QStringLiteral("frmShortcuts"));
 
     const QString about = pageText("actAbout");

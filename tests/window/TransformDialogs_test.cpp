@@ -1,5 +1,6 @@
 #include "app/dialogs/AutoLayoutDialog.h"
 #include "app/dialogs/TranspositionDialog.h"
+#include "services/Language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,9 +83,16 @@ TEST(TransformDialogs, AKeyMoveOffersChangingTheKeyOrMovingTheNotes)
     EXPECT_TRUE(find<QPushButton>(dlg, "cmdChangeKey")->isVisible());
     EXPECT_FALSE(find<QPushButton>(dlg, "cmdZengDiao")->isVisible());
     EXPECT_FALSE(find<QComboBox>(dlg, "cboFromKey")->isEnabled()) << "the score's own key is the start";
+    // For the documentation: the panel in the shipped English texts.
     const QString shots = qEnvironmentVariable("KANTOREL_SHOTS");
-    if (!shots.isEmpty())
-        dlg.grab().save(shots + QStringLiteral("/transpose-dialog.png"));
+    if (!shots.isEmpty()) {
+        Language english;
+        english.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/en/language.ini"));
+        TranspositionDialog shown(initial, {QStringLiteral("1=C"), QStringLiteral("1=D")},
+                                  [&english](const QString& k) { return english.lookup(k); });
+        shown.show();
+        shown.grab().save(shots + QStringLiteral("/transpose-dialog.png"));
+    }
 
     move->click();
     EXPECT_FALSE(find<QPushButton>(dlg, "cmdChangeKey")->isVisible());

@@ -30,7 +30,7 @@ void HelpCommands::show(const QString& name, const QString& titleKey, const QStr
 {
     if (m_page)
         m_page->close();
-    m_page = new HelpDialog(name, m_tr(titleKey).remove(u'&'), html, m_tr(QStringLiteral("Cancel")), m_window);
+    m_page = new HelpDialog(name, m_tr(titleKey).remove(u'&'), html, m_tr(QStringLiteral("Tip_Close")), m_window);
     m_page->setAttribute(Qt::WA_DeleteOnClose);
     m_page->show();
     m_page->raise();
