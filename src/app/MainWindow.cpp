@@ -1,4 +1,6 @@
 #include "app/MainWindow.h"
+#include "store/NewScore.h"
+#include "app/window/HelpCommands.h"
 #include "notation/fonts/FontCheck.h"
 
 #include "output/PageOutput.h"
@@ -63,7 +65,11 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     m_editor->setEmptyCaches([this](int layer, double top, qint64 key) {
         commands::EditNeedChg(m_session->cursor(), layer, top, key);
     });
-    m_editor->setSnapshot([this] { return snapshot(); });
+    m_editor->setSnapshot([this] {
+        m_session->nameNextStep(text(m_editor->noteMode() ? QStringLiteral("Step_TypedNotes")
+                                                          : QStringLiteral("Step_TypedText")));
+        return snapshot();
+    });
     // A stored editor whose text was emptied deletes the record it held.
     m_editor->setDeleteSelection([this] { deleteSelection(); });
     m_qtUi.setStatusBar(statusBar());
@@ -112,9 +118,19 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     connectInsertActions();
     setupMidi();
     setupMusicXml();
+    m_help = new HelpCommands(m_actions, [this](const QString& key) { return text(key); }, this);
+    // After every command: a step name it did not use must not name a later
+    // step (a canvas drag, a key on the canvas).
+    for (QAction* a : std::as_const(m_actions))
+        connect(a, &QAction::triggered, this, [this] { m_session->nameNextStep(QString()); });
 
     EditorWidget* ed = m_pageView->editor();
     ed->setKeyFilter([this](QKeyEvent* e, bool release) { return editorKey(e, release); });
+    connect(m_pageView, &PageView::lyricsUnplaced, this, [this](int n) {
+        m_ui->status(text(QStringLiteral("Msg_LyricsUnplaced")).replace(QStringLiteral("[VAL]"), QString::number(n)));
+    });
+    // Dragged text would reorder notes without a word: only text records allow it.
+    ed->setTextDragAllowed([this] { return !m_editor->noteMode(); });
     connect(ed, &QPlainTextEdit::cursorPositionChanged, this, [this] { refreshEntryStatus(); });
     connect(ed, &EditorWidget::storeRequested, this, &MainWindow::storeEditor);
     connect(ed, &EditorWidget::middleClicked, this, [this] {
@@ -203,13 +219,19 @@ void MainWindow::buildActions()
         a->setEnabled(!d.later);
         m_actions.insert(a->objectName(), a);
         addAction(a);
+        // Connected before the command itself: the undo step it may take is
+        // named after it in the history window.
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (m_session)
+                m_session->nameNextStep(QString(a->text()).remove(u'&').remove(QStringLiteral("...")).trimmed());
+        });
     }
 }
 
 void MainWindow::buildMenus()
 {
     for (MenuId m : {MenuId::File, MenuId::Edit, MenuId::Insert, MenuId::Option, MenuId::View, MenuId::Play,
-                     MenuId::EditorTools, MenuId::Language}) {
+                     MenuId::EditorTools, MenuId::Language, MenuId::Help}) {
         QMenu* menu = menuBar()->addMenu(QString());
         menu->setObjectName(QStringLiteral("mnu%1").arg(QString::fromLatin1(menuTitleKey(m)).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")))));
         m_menus.insert(m, menu);
@@ -562,6 +584,7 @@ void MainWindow::start(const QString& commandLine)
     // The music faces are registered by now: the palettes show their glyphs.
     retranslatePalettes();
     m_session->startWithCommandLine(commandLine);
+    setNewScoreDefaults(*m_session);
     refresh();
 }
 

@@ -56,6 +56,7 @@ class SymbolPaletteWidget;
 class QuickPaletteWidget;
 class TimeSignaturePanel;
 class PlayCommands;
+class HelpCommands;
 class FullWindowPreview;
 namespace output {
 class PageOutput;
@@ -89,6 +90,8 @@ public:
     void setKeyboardStyle(view::KeyboardStyle style);
     // Play all, play selection, the play bar and the instrument dialog.
     PlayCommands& playCommands() { return *m_play; }
+    // The Help menu's pages.
+    HelpCommands& helpCommands() { return *m_help; }
 
     void start(const QString& commandLine);
     // A command line from a second start.
@@ -351,6 +354,8 @@ private:
     ShortcutKeys m_ownKeys;
     ShortcutKeys* m_keys = &m_ownKeys;
     QString m_layerFonts[4];
+    HelpCommands* m_help = nullptr; // owned by the window as its child
+    int m_pictureDpi = 300; // raster exports: the resolution offered (output::kDefaultPictureDpi at first)
     // Last, so that it goes first: an open play bar stops before the view goes.
     std::unique_ptr<PlayCommands> m_play;
     // MIDI: the import's settings and tracks last used, the keyboard and its watch.

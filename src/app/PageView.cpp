@@ -270,6 +270,9 @@ void PageView::redraw()
     m_options.cutOversizedPage = true;
     m_last = m_drawing->printdata(m_options);
     m_options.zoom = m_zoom;
+    // Only records laid out anew report it, so it is said once per change.
+    if (m_last.unplacedSyllables > 0)
+        Q_EMIT lyricsUnplaced(m_last.unplacedSyllables);
     const QSizeF pageSize(m_options.pageWidth, m_options.pageHeight);
     if (m_last.pageCut && pageSize != m_cutPageTold) {
         m_cutPageTold = pageSize;
@@ -328,8 +331,10 @@ void PageView::actualSize() { applyZoom(zoom::kActualSize, viewportCentreOnCanva
 
 void PageView::zoomToFit()
 {
-    const double available = viewport()->width() * double(m_piczoom.twipsPerPixelX());
-    applyZoom(zoom::automatic(available, m_options.pageWidth), QPointF(0, 0));
+    // The whole page, its height too, as "Fit to window" promises.
+    const QSizeF available(viewport()->width() * double(m_piczoom.twipsPerPixelX()),
+                           viewport()->height() * double(m_piczoom.twipsPerPixelY()));
+    applyZoom(zoom::wholePage(available, QSizeF(m_options.pageWidth, m_options.pageHeight)), QPointF(0, 0));
     setScrollPosition(QPoint(0, 0));
 }
 

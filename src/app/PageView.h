@@ -83,6 +83,8 @@ Q_SIGNALS:
     void mouseReleased(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPos);
     void canvasKey(int key, Qt::KeyboardModifiers modifiers, bool release);
     void zoomChanged(double zoom);
+    // A drawing laid out lyric syllables that found no note (they stay in their records).
+    void lyricsUnplaced(int syllables);
     // A press on the grey work area around the page.
     void workAreaPressed();
 

@@ -5,9 +5,12 @@
 #include "store/TableCursor.h"
 #include "store/TextScore.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kantorel::commands {
 
@@ -60,6 +63,36 @@ int RecordClipboard::copy(TableCursor& c, const Selection& selection)
     return copied;
 }
 
+namespace {
+
+// How far pasted records move so that none stands exactly on a record of the
+// page with the same text: 0 when none would, else a step of 200 twips (a
+// little over a tenth of an inch) for every copy already there.
+float pasteOffset(TableCursor& c, int page, const std::vector<Record>& pending)
+{
+    constexpr float kStep = 200;
+    constexpr int kMostSteps = 50;
+    if (pending.empty() || !c.query(Query::MemByPage, {page}))
+        return 0;
+    QSet<QString> placed;
+    auto place = [](float x, float y, const QString& text) {
+        return QStringLiteral("%1,%2,").arg(std::lround(x)).arg(std::lround(y)) + text;
+    };
+    for (c.moveFirst(); !c.eof(); c.moveNext())
+        placed.insert(place(float(c.number(u"x")), float(c.number(u"y")), c.text(u"datap")));
+    float offset = 0;
+    for (int step = 0; step < kMostSteps; ++step, offset += kStep) {
+        bool covers = false;
+        for (const Record& r : pending)
+            covers = covers || placed.contains(place(r.x + offset, r.y + offset, r.datap));
+        if (!covers)
+            return offset;
+    }
+    return offset;
+}
+
+} // namespace
+
 PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int page, const Snapshot& snapshot,
                                    const Notifier& notify) const
 {
@@ -75,6 +108,7 @@ PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int pag
 
     Record r = blankRecord();
     bool failed = false;
+    std::vector<Record> pending;
     forEachItem(m_text, [&](const QString& tag, const QString& value) {
         if (tag == QLatin1String("X"))
             r.x = coordinate(value);
@@ -117,10 +151,22 @@ PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int pag
         r = blankRecord();
         if (barCount)
             return true; // a page has one bar-count record, kept by the drawing loop
-        if (result.added >= kMaxRecordsPerPaste) {
+        if (int(pending.size()) >= kMaxRecordsPerPaste) {
             failed = true;
             return false;
         }
+        pending.push_back(assembled);
+        return true;
+    });
+
+    // A copy pasted onto its original would hide it: while the page holds a
+    // record with the same place and text, the copies step down and right.
+    const float offset = pasteOffset(c, page, pending);
+    for (Record& assembled : pending) {
+        assembled.x += offset;
+        assembled.w += offset;
+        assembled.y += offset;
+        assembled.h += offset;
         // Not MemTop1: its row may be a record with a long text, read again for every paste.
         Status st = c.query(Query::MemForAppend);
         if (st)
@@ -133,7 +179,7 @@ PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int pag
             c.cancelUpdate();
             result.status = st;
             failed = true;
-            return false;
+            break;
         }
         const qint64 key = c.database().lastInsertRowId();
         Record added = assembled;
@@ -141,8 +187,7 @@ PasteResult RecordClipboard::paste(TableCursor& c, Selection& selection, int pag
         selection.toggle(added);
         EditNeedChg(c, added.t, added.y, key);
         ++result.added;
-        return true;
-    });
+    }
 
     const Status committed = transaction.commit();
     if (result.status && !committed) {

@@ -43,7 +43,10 @@ public:
 
     // `mnupop2ZhanTie` (the editor hidden): takes the snapshot, clears the
     // selection and adds every record of the clipboard as a new record of
-    // `page`, at the place it was copied from, with an empty drawing cache.
+    // `page`, at the place it was copied from, with an empty drawing cache;
+    // while the page holds a record with the same place and text (the
+    // original, or an earlier copy) the copies stand 200 twips down and right
+    // of it, so that a paste never hides what it copied.
     // The pasted records become the selection. An empty clipboard adds nothing
     // and takes no snapshot. Values that cannot be read become 0 or empty; a
     // bar-count record is never pasted. The window redraws afterwards.

@@ -1,6 +1,7 @@
 #include "commands/StartCommands.h"
 
 #include "store/DocumentSession.h"
+#include "store/NewScore.h"
 #include "store/UiPort.h"
 
 namespace kantorel {
@@ -15,7 +16,10 @@ StartChoice runStartDialog(DocumentSession& session, UiPort& ui, const QStringLi
             links.append(path);
     const StartChoice choice = ui.startDialog(links, windowShown);
     switch (choice.kind) {
-    case StartChoice::Kind::NewDocument: session.newDocument(); break;
+    case StartChoice::Kind::NewDocument:
+        if (session.newDocument())
+            setNewScoreDefaults(session);
+        break;
     case StartChoice::Kind::OpenDocument: session.openDocument(); break;
     case StartChoice::Kind::History:
         if (windowShown && hooks.openHistory)

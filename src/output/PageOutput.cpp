@@ -211,6 +211,15 @@ Status PageOutput::saveRaster(int page, const QString& path, PictureType type, c
     });
 }
 
+std::optional<int> pictureResolution(const QString& typed)
+{
+    bool ok = false;
+    const int dpi = typed.trimmed().toInt(&ok);
+    if (!ok || dpi < 24 || dpi > 600)
+        return std::nullopt;
+    return dpi;
+}
+
 namespace {
 
 // Pixels of the recording (the screen at zoom 1) onto a box of a device.

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -31,6 +32,15 @@ struct OutputOptions {
     bool textAsCurves = false;    // "Text2Curve": metafile text written as outlines
     std::array<bool, 4> layerShown{true, true, true, true};
 };
+
+// The screen resolution the page is drawn at with zoom 1 (15 twips a pixel).
+inline constexpr double kScreenDpi = 96;
+// Raster exports offer this resolution first: enough for print.
+inline constexpr int kDefaultPictureDpi = 300;
+// A resolution as typed for a raster export: a whole number of dots per inch
+// from 24 to 600 (an A4 page then stays below the largest page drawn);
+// nothing for anything else.
+std::optional<int> pictureResolution(const QString& typed);
 
 // What a cancelled export's status says.
 inline const char* const kExportCancelled = "the export was cancelled";

@@ -117,8 +117,7 @@ void takeNote(NotePaintContext& ctx, LinePaintState& st, StaffState& s, QChar c)
     const double x = st.currentX;
     const double S = s.metrics.S;
 
-    if (ctx.layer == 1 && !laterChordNote && !ctx.anchors.lines.empty())
-        ctx.anchors.lines.back().anchors.push_back({x, st.m.one});
+    // The lyric anchor was left by the caller, which knows the note's marks.
     if (!s.beamed && !s.group.isEmpty() && !laterChordNote)
         ProcWXJsxStr(ctx, s);
     if (!st.marksAbove.isEmpty())

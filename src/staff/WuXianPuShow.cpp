@@ -132,10 +132,10 @@ QString staffAccidental(QChar c)
     }
 }
 
-void lyricAnchor(NotePaintContext& ctx, const LinePaintState& st, const StaffState& s)
+void lyricAnchor(NotePaintContext& ctx, LinePaintState& st, const StaffState& s, const QString& cell, qsizetype i)
 {
-    if (ctx.layer == 1 && s.chordState != 2 && !ctx.anchors.lines.empty())
-        ctx.anchors.lines.back().anchors.push_back({st.currentX, st.m.one});
+    if (s.chordState != 2)
+        addLyricAnchor(ctx, st, st.currentX, cell, i);
 }
 
 } // namespace
@@ -288,11 +288,12 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
             break;
         case u':':
         case u'l':
-            lyricAnchor(ctx, st, s);
+            lyricAnchor(ctx, st, s, cell, i);
             advance = ctx.measurer.width(QString(c), drawSize);
             break;
         default:
             if (c >= u'0' && c <= u'7') {
+                lyricAnchor(ctx, st, s, cell, i);
                 walk::takeNote(ctx, st, s, c);
             } else if (MarkAboveSet.contains(c)) {
                 st.marksAbove += c;
@@ -308,7 +309,7 @@ void WuXianPuShow(NotePaintContext& ctx, LinePaintState& st, StaffState& s, cons
                 ++i;
             } else {
                 if (isNoteChar(c))
-                    lyricAnchor(ctx, st, s);
+                    lyricAnchor(ctx, st, s, cell, i);
                 // An ending's label is drawn with its bracket.
                 if (!walk::takeEndingLabel(s, st, c))
                     ctx.primitives.text(QString(c), st.currentX, st.y0, 1, 1, ctx.fontName, drawSize, ctx.colour);

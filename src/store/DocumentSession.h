@@ -6,6 +6,7 @@
 #include "store/UiPort.h"
 #include "store/ViewState.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -120,11 +121,24 @@ public:
     static QString savePathForType(const QString& chosen, int filterIndex, QString* type = nullptr);
 
     // Undo works on whole documents: before a command changes the working copy,
-    // the copy is kept as a numbered snapshot in the work folder (a ring of 20
-    // per document); undo and redo copy a snapshot back and reload it.
-    static constexpr int kUndoRing = 20;
-    // The newest state is kept in the ring too, so 19 older ones can be reached.
+    // the copy is kept as a numbered snapshot in the work folder (a ring per
+    // document); undo and redo copy a snapshot back and reload it. A score's
+    // snapshot is small, and a ring of twenty was soon used up by small moves,
+    // so the ring keeps a hundred steps.
+    static constexpr int kUndoRing = 101;
+    // The newest state is kept in the ring too, so 100 older ones can be reached.
     static constexpr int kUndoSteps = kUndoRing - 1;
+    // The name of the step the next snapshot is taken for ("Typed notes", a
+    // command's caption), which the history window shows; used once.
+    void nameNextStep(const QString& name) { m_nextStepName = name; }
+    // The snapshot of a step that continues the last one: a nudge or drag of
+    // the same records (the same merge key) right after the last one, with
+    // nothing saved, undone or done in between, takes no snapshot of its own,
+    // so that one Undo takes the whole move back. Otherwise as undoSave.
+    bool undoSaveMerging(const QString& mergeKey);
+    // The step a snapshot file of the work folder was taken before; empty when
+    // it is not known (another run) or the file holds the newest state.
+    QString stepName(const QString& snapshotFile) const { return m_stepNames.value(snapshotFile); }
     // Takes a snapshot of the current document and marks it modified.
     bool undoSave();
     // One step back or forward. Undo inside the in-place editor (restoring the
@@ -188,6 +202,10 @@ private:
     QString m_path;        // user path of the current document, empty when untitled
     QString m_workingCopy;
     ViewState m_state;
+    QString m_nextStepName;
+    QHash<QString, QString> m_stepNames; // snapshot file name -> the step taken after it
+    QString m_mergeKey;                  // the last step that later nudges may continue
+    int m_mergePosition = -1;            // the undo position right after that step
     DocumentSettings m_settings;
     QString m_documentName;
     int m_pageCount = 1;

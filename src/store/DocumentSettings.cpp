@@ -74,7 +74,7 @@ QString trueFalse(bool on) { return on ? QStringLiteral("True") : QStringLiteral
 void DocumentSettings::readSign(const QString& sign)
 {
     const DocumentSettings d; // defaults
-    const QStringList f = padded(sign, QLatin1Char('|'), kSignFields + 1);
+    const QStringList f = padded(sign, QLatin1Char('|'), kSignFields + 2);
     lyricsAutoAlign = toFlag(f[0], d.lyricsAutoAlign);
     // The spacing is taken only when its text is one of the digit runs; a sign
     // or anything else reads as 0.
@@ -113,6 +113,7 @@ void DocumentSettings::readSign(const QString& sign)
     barLineBottom = toInt(f[37], d.barLineBottom);
     barLineOne = toInt(f[38], d.barLineOne);
     staffInKey = f[kStaffInKeyField] == QLatin1String("1");
+    lyricsSkipHeld = f[kLyricsSkipHeldField] == QLatin1String("1");
 }
 
 QString DocumentSettings::writeSign() const
@@ -149,7 +150,11 @@ QString DocumentSettings::writeSign() const
     f[36] = QString::number(barLineTop);
     f[37] = QString::number(barLineBottom);
     f[38] = QString::number(barLineOne);
-    if (staffInKey)
+    // The later fields are written only while on, so that a document with
+    // them off keeps its 39 fields; a field before one that is on says "0".
+    if (staffInKey || lyricsSkipHeld)
+        f.append(flag(staffInKey));
+    if (lyricsSkipHeld)
         f.append(QStringLiteral("1"));
     QString out;
     for (const QString& s : f)

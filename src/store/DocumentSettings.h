@@ -15,6 +15,7 @@ class TableCursor;
 struct DocumentSettings {
     static constexpr int kSignFields = 39;
     static constexpr int kStaffInKeyField = 39;
+    static constexpr int kLyricsSkipHeldField = 40;
     static constexpr int kVerFields = 9;
     static constexpr double kFormatVersion = 5.2;
 
@@ -58,6 +59,11 @@ struct DocumentSettings {
     // have no such field (all made before it) keep the staff in C: off. Written
     // only while on, so that a document with it off keeps its 39 fields.
     bool staffInKey = false;
+    // 40 "LyricsSkipHeld": aligned lyrics pass over dashes, rests and the
+    // second note of a tie, which continue what was sung. Documents without
+    // the field (their lyrics may already carry "/" for those notes) keep one
+    // syllable per note: off. New scores have it on; written only while on.
+    bool lyricsSkipHeld = false;
 
     // From the header row's `diao` and `jiepai`, read by loadSettings: the key as
     // "1=" and its name ("1=F", "1=bE"), empty for a key outside the list, and the

@@ -256,11 +256,16 @@ PageSetupValues loadPageSetup(DocumentSession& s)
         return text.isEmpty() ? defaults.value(i) : text;
     };
     v.title = line(0);
-    v.subtitle = line(1);
-    v.style = line(2);
+    // The sample subtitle, performers and tempo words are hints only: a
+    // sample left in a box would be printed as if the user had written it.
+    v.subtitle = name.value(1);
+    v.subtitleHint = defaults.value(1);
+    v.style = name.value(2);
+    v.styleHint = defaults.value(2);
     const int mark = indexIn(PageSetupLists::tempoMarks(), name.value(3));
     v.tempoMarkIndex = mark >= 0 ? mark : 1;
-    v.tempoWords = line(4);
+    v.tempoWords = name.value(4);
+    v.tempoWordsHint = defaults.value(4);
     if (v.credits.trimmed().isEmpty())
         v.credits = creditDefaults.join(kCrLf);
 

@@ -45,6 +45,11 @@ struct PageSetupValues {
     int tempoMarkIndex = 1; // into PageSetupLists::tempoMarks()
     QString tempo = QStringLiteral("120");
     QString tempoWords;
+    // Sample texts the empty subtitle, style and tempo-word boxes show greyed:
+    // hints of what goes there, never stored or printed unless typed.
+    QString subtitleHint;
+    QString styleHint;
+    QString tempoWordsHint;
     QString credits;        // lines separated by CR LF
     QList<Paper> papers;    // the list shows these, then the custom entry
     int paperIndex = 0;     // papers.size() is the custom entry

@@ -17,6 +17,9 @@ struct TranspositionChoice {
     bool up = true;
     QString fromKey = QStringLiteral("1=C");
     QString toKey = QStringLiteral("1=C");
+    // With a move between keys: change the key and keep the degrees (movable
+    // do, what a jianpu reader expects), or move the notes and rewrite them.
+    bool keepDegrees = true;
 };
 
 // The automatic layout dialog's fields as typed, in hundreds of twips.

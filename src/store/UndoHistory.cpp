@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace kantorel {
 
@@ -46,9 +47,12 @@ bool DocumentSession::undoSave()
         return false;
     // The store must let go of the working copy so that the copy is complete.
     m_tempdata.unbind();
-    const Status st = copyFileQuickly(m_workingCopy, snapshotPath(m_state.undoPosition));
+    const QString snapshot = snapshotPath(m_state.undoPosition);
+    const Status st = copyFileQuickly(m_workingCopy, snapshot);
     bindWorkingCopy();
     noteWorkFolderWrite(st);
+    m_mergeKey.clear();
+    m_stepNames.insert(QFileInfo(snapshot).fileName(), std::exchange(m_nextStepName, QString()));
     if (st) {
         ++m_state.undoPosition;
         // A new change drops whatever could be redone.
@@ -61,6 +65,23 @@ bool DocumentSession::undoSave()
     }
     setModified(true);
     return bool(st);
+}
+
+bool DocumentSession::undoSaveMerging(const QString& mergeKey)
+{
+    // Only right after the step it continues: no snapshot, undo, load or save since.
+    if (!mergeKey.isEmpty() && mergeKey == m_mergeKey && m_mergePosition == m_state.undoPosition
+        && m_state.undoPosition == m_state.undoCount && isModified()) {
+        m_nextStepName.clear();
+        setModified(true);
+        return true;
+    }
+    const bool ok = undoSave();
+    if (ok) {
+        m_mergeKey = mergeKey;
+        m_mergePosition = m_state.undoPosition;
+    }
+    return ok;
 }
 
 bool DocumentSession::undo()
@@ -77,6 +98,7 @@ bool DocumentSession::undo()
     if (m_state.undoPosition == m_state.undoCount) {
         // The newest state is not in a snapshot yet: keep it for Redo.
         m_tempdata.unbind();
+        m_stepNames.remove(QFileInfo(snapshotPath(m_state.undoPosition)).fileName());
         const Status st = copyFileQuickly(m_workingCopy, snapshotPath(m_state.undoPosition));
         bindWorkingCopy();
         if (!st) {
@@ -190,9 +212,15 @@ QStringList DocumentSession::historyEntries(bool byTime) const
     for (const QFileInfo& f : files)
         longest = std::max(longest, f.fileName().size());
     QStringList out;
-    for (const QFileInfo& f : files)
-        out << f.fileName().leftJustified(longest, QLatin1Char(' ')) + QStringLiteral(" | ")
-                   + f.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (const QFileInfo& f : files) {
+        QString entry = f.fileName().leftJustified(longest, QLatin1Char(' ')) + QStringLiteral(" | ")
+                        + f.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        // What the step taken after this state did, when this run took it.
+        const QString step = m_stepNames.value(f.fileName());
+        if (!step.isEmpty())
+            entry += QStringLiteral(" | ") + step;
+        out << entry;
+    }
     return out;
 }
 

@@ -126,6 +126,7 @@ void DefaultRecordRenderer::renderText(RenderContext& context)
     const notation::LyricAnchors& anchors = anchorsAbove(context);
     const notation::TextRecordInput input{r, context.settings, anchors, m_wmfFolder, m_picFolder, m_measurer.get()};
     const notation::TextRecordResult result = notation::TxtToPic2(context.primitives, input);
+    context.unplacedSyllables = result.unplacedSyllables;
     // A page number, or a picture still missing, is drawn anew every time.
     if (!result.cacheable && context.primitives.isRecording())
         context.primitives.takeRecording();

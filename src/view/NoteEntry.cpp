@@ -457,7 +457,18 @@ KeyResult applyKey(EditorText& editor, NoteEntryState& state, int key, Qt::Keybo
         result.handled = isEntryKey(key, modifiers, state);
         return result;
     }
-    return keyReleased(editor, state, key, modifiers);
+    KeyResult result = keyReleased(editor, state, key, modifiers);
+    // Free input types exactly what is pressed; the translating styles group beats.
+    if (state.style != KeyboardStyle::FreeInput && result.edit && !result.edit->text.isEmpty()) {
+        const QChar typed = result.edit->text.back();
+        if ((notation::isNoteChar(typed) || typed == u';') && beatEndsAt(editor.text, editor.cursor, context.metre)) {
+            const int at = editor.cursor;
+            editor.text.insert(at, u' ');
+            editor.setCursor(at + 1);
+            result.edit->text += u' ';
+        }
+    }
+    return result;
 }
 
 bool isNoteBoundary(const QString& text, int position)

@@ -27,6 +27,8 @@
 // widget's positions; a line break may be "\n" (as a text box reports it) or
 // CR LF (as stored).
 
+#include "view/BeatGrouping.h"
+
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -129,6 +131,10 @@ struct KeyContext {
     bool noteMode = true; // the editor holds a note record; in Word mode keys are left alone
     // The editor reaches to the canvas's right edge or beyond; key releases then do nothing.
     bool editorPastRightEdge = false;
+    // The score's metre: in the translating styles a note or dot that ends a
+    // beat of the metre in force is followed by a space, the group separation,
+    // so that beamed notes are grouped by beats as they are typed.
+    Metre metre;
 };
 
 // Handles one key press (keyUp false) or release (keyUp true) of the editor in Note

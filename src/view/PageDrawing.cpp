@@ -248,6 +248,7 @@ PageDrawResult PageDrawing::printdata(const PageDrawOptions& options)
         };
         render();
         ++result.rendered;
+        result.unplacedSyllables += ctx.unplacedSyllables;
         QString list;
         const bool recorded = prim.isRecording();
         if (recorded) {

@@ -69,6 +69,7 @@ struct PageDrawResult {
     double defaultLineWidth = 0; // the width an empty editor in layers 1 and 2 gets
     int rendered = 0;          // records laid out and cached
     int replayed = 0;          // records drawn from their cache
+    int unplacedSyllables = 0; // lyric syllables of the records laid out that found no note
 };
 
 // Grid lines and the margin frame, as RGB values with red in the low byte.

@@ -33,6 +33,8 @@ struct RenderContext {
     // caches, here and in the store), a text record finds the note record above.
     QList<Record>* pageRecords = nullptr;
     qsizetype recordIndex = -1;
+    // Set by the renderer: lyric syllables of the record that found no note.
+    int unplacedSyllables = 0;
 };
 
 // The renderers the page loop calls: `txttopic` for note records, `TxtToPic2`

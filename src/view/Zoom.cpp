@@ -1,5 +1,6 @@
 #include "view/Zoom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kantorel::zoom {
@@ -39,6 +40,15 @@ double automatic(double availableWidth, double pageWidth)
     const double quarters = std::round(availableWidth / pageWidth / kStep * 1e9) / 1e9;
     const double rounded = std::nearbyint(quarters); // the default rounding mode: halves to even
     return std::max(kStep, rounded * kStep);
+}
+
+double wholePage(QSizeF available, QSizeF page)
+{
+    if (page.width() <= 0 || page.height() <= 0)
+        return kActualSize;
+    const double ratio = std::min(available.width() / page.width(), available.height() / page.height());
+    // A hair under a whole hundredth (from the division) still counts as it.
+    return std::max(kStep, std::floor(ratio * 100 + 1e-9) / 100);
 }
 
 } // namespace kantorel::zoom

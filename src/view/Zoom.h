@@ -31,6 +31,11 @@ QPointF keepPointUnderMouse(QPointF canvasTopLeft, QPointF point, QSizeF oldSize
 // quarter (halves to even), never below one quarter.
 double automatic(double availableWidth, double pageWidth);
 
+// The factor that shows the whole page, its width and its height, in the
+// available room (twips at zoom 1): the smaller of the two ratios, cut down to
+// a hundredth so that it never overshoots; never below one quarter.
+double wholePage(QSizeF available, QSizeF page);
+
 // Actual size.
 inline constexpr double kActualSize = 1;
 

@@ -91,18 +91,29 @@ TEST_F(ClipboardTest, CopyThenPasteOnAnotherPageKeepsEverythingButThePage)
     EXPECT_EQ(sel.find(copy.bh)->page, 3);
 }
 
-TEST_F(ClipboardTest, PasteOnTheSamePageStacksCopiesOverTheOriginals)
+TEST_F(ClipboardTest, PasteOnTheSamePageStepsCopiesClearOfTheOriginals)
 {
     const qint64 a = add(100, 200, 300, 400);
+    const qint64 b = add(1000, 200, 1300, 400, 3, 0, QString(), QStringLiteral("other"));
     sel.toggle(record(a));
+    sel.toggle(record(b));
     clipboard.copy(cursor, sel);
     clipboard.paste(cursor, sel, 0, snapshot(), Notifier());
-    ASSERT_EQ(sel.count(), 1);
+    ASSERT_EQ(sel.count(), 2);
     EXPECT_FALSE(sel.contains(a));
-    const Record copy = record(sel.keys()[0]);
-    EXPECT_EQ(copy.x, 100);
-    EXPECT_EQ(copy.y, 200);
-    EXPECT_EQ(recordCount(), 2);
+    // Both copies move together, a step down and right, keeping their sizes.
+    Record copy = record(sel.keys()[0]);
+    EXPECT_EQ(std::make_tuple(copy.x, copy.y, copy.w, copy.h), std::make_tuple(300.f, 400.f, 500.f, 600.f));
+    EXPECT_EQ(record(sel.keys()[1]).x, 1200);
+    // A second paste steps past the first copy too.
+    clipboard.paste(cursor, sel, 0, snapshot(), Notifier());
+    copy = record(sel.keys()[0]);
+    EXPECT_EQ(std::make_tuple(copy.x, copy.y), std::make_tuple(500.f, 600.f));
+    EXPECT_EQ(recordCount(), 6);
+    // Where the original is gone (or on another page) the copy takes its place.
+    sel.clear();
+    clipboard.paste(cursor, sel, 2, snapshot(), Notifier());
+    EXPECT_EQ(record(sel.keys()[0]).x, 100);
 }
 
 TEST_F(ClipboardTest, EmptyColumnsAreLeftOutAndPasteEmpty)

@@ -131,9 +131,13 @@ TEST(PageSetup, LoadsTheHeaderAndShowsDefaultsForEmptyTexts)
     Fixture f;
     PageSetupValues v = loadPageSetup(f.session);
     EXPECT_EQ(v.title, QStringLiteral("无标题"));
-    EXPECT_EQ(v.subtitle, QStringLiteral("文档副标题"));
-    EXPECT_EQ(v.style, QStringLiteral("合唱、领唱"));
-    EXPECT_EQ(v.tempoWords, QStringLiteral("坚定、有力地"));
+    // Sample texts are hints: the boxes are empty, so nothing of them is stored.
+    EXPECT_TRUE(v.subtitle.isEmpty());
+    EXPECT_TRUE(v.style.isEmpty());
+    EXPECT_TRUE(v.tempoWords.isEmpty());
+    EXPECT_EQ(v.subtitleHint, QStringLiteral("文档副标题"));
+    EXPECT_EQ(v.styleHint, QStringLiteral("合唱、领唱"));
+    EXPECT_EQ(v.tempoWordsHint, QStringLiteral("坚定、有力地"));
     EXPECT_EQ(v.credits, QStringLiteral("词:\r\n曲:"));
     EXPECT_EQ(v.beatsIndex, 3); // 4/4 is stored as 31
     EXPECT_EQ(v.beatUnitIndex, 1);
@@ -158,6 +162,20 @@ TEST(PageSetup, LoadsTheHeaderAndShowsDefaultsForEmptyTexts)
     EXPECT_TRUE(v.landscape);
     EXPECT_EQ(v.width, QStringLiteral("300"));
     EXPECT_EQ(v.paperIndex, 3);
+}
+
+TEST(PageSetup, SampleTextsLeftAsHintsAreNeitherStoredNorPrinted)
+{
+    Fixture f;
+    PageSetupValues v = loadPageSetup(f.session); // OK straight away, as a hurried user does
+    ASSERT_TRUE(applyPageSetup(f.session, v));
+    const QString name = f.header()[0].toString();
+    for (const char* sample : {"文档副标题", "合唱、领唱", "坚定、有力地"})
+        EXPECT_FALSE(name.contains(QString::fromUtf8(sample))) << sample;
+    const auto t = f.titles();
+    EXPECT_TRUE(t.contains(QStringLiteral("title")));
+    for (const char* role : {"subtitle", "style", "speedstr"})
+        EXPECT_FALSE(t.contains(QString::fromLatin1(role))) << role;
 }
 
 TEST(PageSetup, OkWritesTheHeaderAndLaysOutTheTitles)
@@ -269,7 +287,9 @@ TEST(PageSetup, TitleRecordsOverrideTheHeaderAndEndUpOnTheFirstPageOnly)
     const auto t = f.titles();
     for (auto it = t.begin(); it != t.end(); ++it)
         EXPECT_EQ(it->p, 0) << it.key().toStdString();
-    EXPECT_EQ(t.size(), 7);
+    // Title, key line, credits and tempo: the sample subtitle, performers and
+    // tempo words are hints, so they make no records.
+    EXPECT_EQ(t.size(), 4);
     EXPECT_EQ(t[QStringLiteral("title")].datap, QStringLiteral("Shown title"));
 
     // With "Apply2Title" off the records stay as they are.

@@ -121,20 +121,24 @@ TEST(UndoHistory, ANewChangeAfterUndoDropsRedo)
     EXPECT_FALSE(f.session.canUndo());
 }
 
-TEST(UndoHistory, TwentyFiveChangesAllowNineteenUndos)
+TEST(UndoHistory, AHundredChangesCanBeUndoneAndNoMore)
 {
+    // A hundred steps back: small moves no longer use up the history.
+    ASSERT_GE(DocumentSession::kUndoSteps, 100);
+    const int steps = DocumentSession::kUndoSteps;
+    const int changes = steps + 6;
     Fixture f;
-    for (int i = 1; i <= 25; ++i)
+    for (int i = 1; i <= changes; ++i)
         f.change(QString::number(i));
     int undone = 0;
     while (f.session.canUndo()) {
         ASSERT_TRUE(f.session.undo());
         ++undone;
         // Each step shows the state after one change fewer.
-        ASSERT_EQ(f.records(), 25 - undone);
+        ASSERT_EQ(f.records(), changes - undone);
     }
-    EXPECT_EQ(undone, 19);
-    EXPECT_EQ(f.records(), 6);
+    EXPECT_EQ(undone, steps);
+    EXPECT_EQ(f.records(), changes - steps);
     EXPECT_FALSE(f.session.undo());
 
     // The editor enables Undo while it has the focus; the ring's older entries
@@ -142,7 +146,7 @@ TEST(UndoHistory, TwentyFiveChangesAllowNineteenUndos)
     f.session.editorFocusChanged(true);
     EXPECT_TRUE(f.session.canUndo());
     EXPECT_FALSE(f.session.undo());
-    EXPECT_EQ(f.records(), 6);
+    EXPECT_EQ(f.records(), changes - steps);
     EXPECT_FALSE(f.session.canUndo());
 
     int redone = 0;
@@ -150,12 +154,63 @@ TEST(UndoHistory, TwentyFiveChangesAllowNineteenUndos)
         ASSERT_TRUE(f.session.redo());
         ++redone;
     }
-    EXPECT_EQ(redone, 19);
-    EXPECT_EQ(f.records(), 25);
+    EXPECT_EQ(redone, steps);
+    EXPECT_EQ(f.records(), changes);
     QStringList expected;
-    for (int i = 1; i <= 25; ++i)
+    for (int i = 1; i <= changes; ++i)
         expected << QString::number(i);
     EXPECT_EQ(f.texts(), expected);
+}
+
+// Nudges of the same records one after another are one step; anything in
+// between (another step, an undo, a save) starts a new one.
+TEST(UndoHistory, ContinuedMovesOfTheSameRecordsAreOneStep)
+{
+    Fixture f;
+    f.change(QStringLiteral("first"));
+    auto nudge = [&f](const QString& key) {
+        ASSERT_TRUE(f.session.undoSaveMerging(key));
+        TableCursor& c = f.session.cursor();
+        c.query(Query::MemTop1);
+        c.addNew();
+        c.setField(u"t", 1);
+        c.setField(u"datap", QStringLiteral("nudge ") + key);
+        c.update();
+    };
+    for (int i = 0; i < 10; ++i)
+        nudge(QStringLiteral("a"));
+    EXPECT_EQ(f.records(), 11);
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_EQ(f.records(), 1) << "one Undo takes all ten nudges back";
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_EQ(f.records(), 0) << "the change before them is a step of its own";
+
+    ASSERT_TRUE(f.session.redo());
+    nudge(QStringLiteral("a"));
+    nudge(QStringLiteral("b")); // other records: a step of their own
+    nudge(QStringLiteral("a"));
+    EXPECT_EQ(f.records(), 4);
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_EQ(f.records(), 3);
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_EQ(f.records(), 2);
+}
+
+// The history window says what each step did.
+TEST(UndoHistory, HistoryEntriesNameTheirSteps)
+{
+    Fixture f;
+    f.session.nameNextStep(QStringLiteral("Typed notes"));
+    f.change();
+    f.change(); // unnamed
+    const QStringList entries = f.session.historyEntries(false);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].endsWith(QStringLiteral(" | Typed notes"))) << entries[0].toStdString();
+    EXPECT_EQ(entries[1].count(QStringLiteral(" | ")), 1) << entries[1].toStdString();
+    EXPECT_EQ(f.session.stepName(entries[0].section(QLatin1Char('|'), 0, 0).trimmed()), QStringLiteral("Typed notes"));
+    // The entry still loads.
+    ASSERT_TRUE(f.session.loadHistoryEntry(entries[0]));
+    EXPECT_EQ(f.records(), 0);
 }
 
 TEST(UndoHistory, EditorFocusEnablesUndoWithoutTouchingTheDocument)

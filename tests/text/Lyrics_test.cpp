@@ -5,6 +5,7 @@
 
 #include "notation/text/Lyrics.h"
 #include "notation/draw/PrimitiveText.h"
+#include "staff/WuXianPuShow.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,69 @@ TEST(LyricWidths, WidestWordPerIndex)
             pointers.push_back(&r);
         EXPECT_EQ(lyricWordWidths(pointers, m), c.widths) << c.name;
     }
+}
+
+// Which notes of a line take a syllable: dashes, rests and the second note of
+// a tie continue what was sung. Numbered and staff lines leave the same marks.
+TEST(Lyrics, DashesRestsAndTiedNotesTakeNoSyllable)
+{
+    struct Case {
+        const char* name;
+        const char16_t* code;
+        const char* syllables; // one letter per anchor: s takes one, - none
+    };
+    const Case cases[] = {
+        {"Twinkle", u"1 1 5 5 / 6 6 5 : / 4 4 3 3 / 2 2 1 : /", "sssssss-sssssss-"},
+        {"rests", u"1 0 z3z0 /", "s-s-"},
+        {"a tie of two notes", u"Z5 V5 6 /", "s-s"},
+        {"a tie over a dash", u"Z5 : V5 6 /", "s--s"},
+        {"a slur over two pitches", u"Z5 V6 /", "ss"},
+        {"a slur over three notes of one pitch", u"Z5 X5 V5 /", "sss"},
+        {"a tie into the octave above is a slur", u"Z5 V85 /", "ss"},
+        {"the accidental carries to the tied note", u"Z<4 V4 /", "s-"},
+        {"another accidental is another pitch", u"Z<4 V|4 /", "ss"},
+    };
+    for (const bool staffLine : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (staffLine ? " (staff)" : ""));
+            const Record r = noteRecord(QString::fromUtf16(c.code),
+                                        staffLine ? QStringLiteral("0,1,,,,,,,WuXianPu|,") : QString());
+            NoteRenderOptions options;
+            staff::WuXianPuPainter staffPainter;
+            if (staffLine)
+                options.staffPainter = &staffPainter;
+            const Painted p = paint(r, DocumentSettings(), options);
+            ASSERT_EQ(p.result.anchors.lines.size(), 1u);
+            std::string marks;
+            for (const LyricAnchor& a : p.result.anchors.lines.front().anchors)
+                marks += a.syllable ? 's' : '-';
+            EXPECT_EQ(marks, c.syllables);
+        }
+    }
+}
+
+TEST(Lyrics, SyllablesSkipHeldNotesAndNoneIsDropped)
+{
+    // Notes at 1000 … 5000; the second and fourth hold the note before them.
+    LyricAnchors a;
+    a.lines.push_back({1000, 2000, {{1000, 120}, {2000, 120, false}, {3000, 120}, {4000, 120, false}, {5000, 120}}});
+    const Record r = textRecord(u"天 地 人"_qs);
+
+    DocumentSettings skip = aligned();
+    skip.lyricsSkipHeld = true;
+    TextDrawing d = drawTextRecord(r, a, skip);
+    EXPECT_EQ(summary(d.texts()), u"天 @1020,1500 地 @3020,1500 人@5020,1500"_qs);
+    EXPECT_EQ(d.result.unplacedSyllables, 0);
+
+    // A "/" still leaves a note of its own without a syllable.
+    d = drawTextRecord(textRecord(u"天 / 人"_qs), a, skip);
+    EXPECT_EQ(summary(d.texts()), u"天 @1020,1500 人@5020,1500"_qs);
+
+    // Documents that place one syllable per note keep doing so.
+    d = drawTextRecord(r, a, aligned());
+    EXPECT_EQ(summary(d.texts()), u"天 @1020,1500 地 @2020,1500 人@3020,1500"_qs);
+
+    // More syllables than notes: the rest stay in the record, counted for the window.
+    d = drawTextRecord(textRecord(u"天 地 人 和 平\r\n一 二 三 四"_qs), a, skip);
+    EXPECT_EQ(d.result.unplacedSyllables, 3);
 }

@@ -295,7 +295,9 @@ TEST(NoteEntryKeys, CtrlEnterStores)
 // A two-bar melody typed key by key gives the same code in both translating styles.
 TEST(NoteEntryKeys, AMelodyTypedWithNumberKeysAndOnThePianoMap)
 {
-    const QString expected = u"123z4B<z4/ 81*5;v6:/ "_qs;
+    // The eighths ending the first bar's fourth beat and the third beat of the
+    // second bar are followed by the group separation.
+    const QString expected = u"123z4B<z4 / 81*5;v6 :/ "_qs;
 
     Typist numbers;
     numbers.taps({Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_F2, Qt::Key_4});
@@ -470,4 +472,71 @@ TEST(NoteEntryDisplay, NoteWindowReplacesTheCharacterBeforeTheCursor)
     EditorText letter = at(u"1"_qs, 1);
     EXPECT_FALSE(replaceCharacterBeforeCursor(letter, Qt::Key_A, {}));
     EXPECT_EQ(letter.text, u"1"_qs);
+}
+
+TEST(NoteEntryBeats, BeamedNotesAreGroupedByTheBeatsOfTheMetreAsTyped)
+{
+    struct Case {
+        const char* name;
+        KeyboardStyle style;
+        Metre score;
+        QString before; // already in the editor, the cursor at its end
+        std::vector<std::pair<int, int>> keys; // (duration key F1..F4 or 0, key)
+        const char16_t* expected;
+    };
+    const int F2 = Qt::Key_F2, F3 = Qt::Key_F3, F1 = Qt::Key_F1;
+    const std::vector<Case> cases = {
+        {"eighths in 4/4: a group per beat",
+         KeyboardStyle::NumberKeys, {4, 4}, {},
+         {{F2, Qt::Key_5}, {0, Qt::Key_5}, {0, Qt::Key_4}, {0, Qt::Key_4}},
+         u"z5z5 z4z4 "},
+        {"a dotted eighth and a sixteenth make one beat",
+         KeyboardStyle::NumberKeys, {2, 4}, {},
+         {{F2, Qt::Key_1}, {0, Qt::Key_Apostrophe}, {F3, Qt::Key_2}, {F2, Qt::Key_3}, {0, Qt::Key_3}},
+         u"z1B;x2 z3z3 "},
+        {"quarters stand alone and are not followed by a space",
+         KeyboardStyle::NumberKeys, {4, 4}, {},
+         {{F1, Qt::Key_1}, {0, Qt::Key_2}},
+         u"12"},
+        {"6/8 sings in dotted quarters",
+         KeyboardStyle::NumberKeys, {6, 8}, {},
+         {{F2, Qt::Key_1}, {0, Qt::Key_2}, {0, Qt::Key_3}, {0, Qt::Key_4}},
+         u"z1z2z3 z4"},
+        {"counted from the bar line",
+         KeyboardStyle::NumberKeys, {4, 4}, QStringLiteral("1 z2 / "),
+         {{F2, Qt::Key_5}, {0, Qt::Key_6}},
+         u"1 z2 / z5z6 "},
+        {"a time-signature mark in the text wins over the score's metre",
+         KeyboardStyle::NumberKeys, {4, 4}, QStringLiteral("\u039D\u0394"), // 6/8
+         {{F2, Qt::Key_1}, {0, Qt::Key_2}, {0, Qt::Key_3}},
+         u"\u039D\u0394z1z2z3 "},
+        {"the piano keyboard style groups too",
+         KeyboardStyle::Keyboard, {4, 4}, {},
+         {{F2, Qt::Key_Q}, {0, Qt::Key_W}},
+         u"z1z2 "},
+        {"a space the user typed stays as typed",
+         KeyboardStyle::NumberKeys, {4, 4}, QStringLiteral("z1 "),
+         {{F2, Qt::Key_2}},
+         u"z1 z2 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Typist t;
+        t.state = entryState(59, 8, false, c.style);
+        t.context.metre = c.score;
+        t.editor = at(c.before, int(c.before.size()));
+        for (const auto& [duration, key] : c.keys) {
+            if (duration)
+                t.tap(duration);
+            t.tap(key);
+        }
+        EXPECT_EQ(t.editor.text, QString::fromUtf16(c.expected));
+        EXPECT_EQ(t.editor.cursor, t.editor.text.size());
+    }
+
+    // Free input types exactly what is pressed.
+    Typist free;
+    free.state = entryState(59, 4, false, KeyboardStyle::FreeInput);
+    free.taps({Qt::Key_Z, Qt::Key_5, Qt::Key_Z, Qt::Key_5});
+    EXPECT_EQ(free.editor.text, u"z5z5"_qs);
 }

@@ -44,6 +44,23 @@ TEST(Zoom, AutomaticRoundsToTheNearestQuarterHalvesToEven)
         EXPECT_DOUBLE_EQ(zoom::automatic(c.available, c.page), c.expected) << c.available / c.page;
 }
 
+TEST(Zoom, WholePageFitsBothWidthAndHeight)
+{
+    struct Case {
+        QSizeF available, page;
+        double expected;
+    };
+    const Case cases[] = {
+        {{11907, 20000}, {11907, 16839}, 1},      // the width binds
+        {{20000, 8419.5}, {11907, 16839}, 0.5},   // the height binds: half the page's height
+        {{12000, 8000}, {11907, 16839}, 0.47},    // cut down, never rounded up past the room
+        {{1000, 1000}, {11907, 16839}, 0.25},     // never below a quarter
+        {{5000, 5000}, {0, 16839}, 1},            // no page size: actual size
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(zoom::wholePage(c.available, c.page), c.expected) << c.available.width() << "x" << c.available.height();
+}
+
 TEST(Zoom, KeepsThePointUnderTheMouse)
 {
     struct Case {

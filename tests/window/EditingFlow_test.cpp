@@ -29,7 +29,8 @@ const QList<Key> kMelodyKeys = {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}, {Qt::Key_
                                 {Qt::Key_4, Qt::ControlModifier}, {Qt::Key_Slash}, {Qt::Key_F1}, {Qt::Key_R},
                                 {Qt::Key_1}, {Qt::Key_W}, {Qt::Key_5}, {Qt::Key_Apostrophe}, {Qt::Key_F2},
                                 {Qt::Key_6}, {Qt::Key_Semicolon}, {Qt::Key_Slash}};
-const QString kMelody = QStringLiteral("123z4B<z4/ 81*5;v6:/");
+// Beamed notes that end a beat are followed by the group separation.
+const QString kMelody = QStringLiteral("123z4B<z4 / 81*5;v6 :/");
 
 // The first voice of a record as the player collects it: "pitch,length;" per
 // note, lengths in eightieths of a quarter.
@@ -126,11 +127,12 @@ TEST_F(EditingFlow, NewTypeCopyPasteAlignUndoSaveAndReopen)
     trigger("actPaste");
     QList<Record> recs = records();
     ASSERT_EQ(recs.size(), 2);
-    // The copy lies exactly over the original and is the new selection.
+    // The copy stands a step down and right of the original, which stays in
+    // sight, and is the new selection.
     const Record copy = recs[0].bh == typed.bh ? recs[1] : recs[0];
     EXPECT_EQ(copy.datap, kMelody);
-    EXPECT_FLOAT_EQ(copy.x, typed.x);
-    EXPECT_FLOAT_EQ(copy.y, typed.y);
+    EXPECT_FLOAT_EQ(copy.x, typed.x + 200);
+    EXPECT_FLOAT_EQ(copy.y, typed.y + 200);
     EXPECT_EQ(window->selection(), QList<qint64>{copy.bh});
 
     // Move the copy aside so aligning both has something to do.
@@ -148,7 +150,7 @@ TEST_F(EditingFlow, NewTypeCopyPasteAlignUndoSaveAndReopen)
     EXPECT_FLOAT_EQ(byKey(copy.bh).x, moved.x) << "undo of the alignment";
     trigger("actUndo");
     ASSERT_EQ(records().size(), 2);
-    EXPECT_FLOAT_EQ(byKey(copy.bh).x, typed.x) << "undo of the move";
+    EXPECT_FLOAT_EQ(byKey(copy.bh).x, copy.x) << "undo of the move";
     trigger("actUndo");
     recs = records();
     ASSERT_EQ(recs.size(), 1) << "undo of the paste";
@@ -375,10 +377,11 @@ TEST_F(EditingFlow, DraggingASelectedRecordMovesItByTheDrag)
     EXPECT_NEAR(after.x - shifted.x, -20 * tpp, tpp);
     EXPECT_FLOAT_EQ(after.y, shifted.y);
 
-    // One undo takes back the last drag only.
+    // Drags of the same record one after another are one step: one undo
+    // takes all three back.
     trigger("actUndo");
-    EXPECT_NEAR(records()[0].y, shifted.y, 0.5);
-    EXPECT_NEAR(records()[0].x, shifted.x, 0.5);
+    EXPECT_NEAR(records()[0].y, before.y, 0.5);
+    EXPECT_NEAR(records()[0].x, before.x, 0.5);
 }
 
 TEST_F(EditingFlow, CornerHandleSizesAndTheRotationHandleTurns)

@@ -24,7 +24,8 @@ const QList<Key> kNumberKeys = {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}, {Qt::Key_
 const QList<Key> kPianoKeys = {{Qt::Key_Q}, {Qt::Key_W}, {Qt::Key_E}, {Qt::Key_F2}, {Qt::Key_R},
                                {Qt::Key_5}, {Qt::Key_Slash}, {Qt::Key_F1}, {Qt::Key_I}, {Qt::Key_B},
                                {Qt::Key_Apostrophe}, {Qt::Key_F2}, {Qt::Key_N}, {Qt::Key_Semicolon}, {Qt::Key_Slash}};
-const QString kMelody = QStringLiteral("123z4B<z4/ 81*5;v6:/");
+// Beamed notes that end a beat are followed by the group separation.
+const QString kMelody = QStringLiteral("123z4B<z4 / 81*5;v6 :/");
 
 } // namespace
 

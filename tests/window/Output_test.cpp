@@ -43,6 +43,8 @@ TEST_F(Output, SaveAsWritesThePageAsThePictureTypeChosen)
     const Case cases[] = {{1, "page.EMF"}, {2, "page.BMP"}, {3, "page.JPG"}, {4, "page.PNG"}, {5, "page.GIF"}};
     for (const Case& c : cases) {
         ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("page")), c.filter});
+        if (c.filter != 1)
+            ui.texts.push_back(QStringLiteral("96")); // the screen's resolution, asked for every bitmap
         trigger("actSaveAs");
         ASSERT_TRUE(QFile::exists(out(QLatin1String(c.written)))) << c.written << ui.messages.join(u'\n').toStdString();
     }
@@ -56,7 +58,28 @@ TEST_F(Output, SaveAsWritesThePageAsThePictureTypeChosen)
     // The document itself stays where it was.
     EXPECT_TRUE(window->session().currentPath().endsWith(QStringLiteral("demo.krm")));
 
+    // A picture for print: 300 dots per inch is offered first, a resolution that
+    // is none is asked again, and the page comes out at what was chosen.
+    ui.asked.clear();
+    ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("print")), 4});
+    ui.texts.push_back(QStringLiteral("3000"));
+    ui.texts.push_back(QStringLiteral("300"));
+    trigger("actSaveAs");
+    EXPECT_EQ(ui.asked.size(), 2);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first(), QStringLiteral("Msg_Tips|Err_PictureResolution"));
+    ui.messages.clear();
+    const QImage sharp(out(QStringLiteral("print.PNG")), "png");
+    EXPECT_NEAR(sharp.width(), 11907 / 1440.0 * 300, 2);
+    EXPECT_NEAR(sharp.height(), 16839 / 1440.0 * 300, 2);
+    // Cancelled: no file.
+    ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("none")), 4});
+    trigger("actSaveAs");
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("none.PNG"))));
+    ui.messages.clear();
+
     // A place that cannot take the file: one message, no file.
+    ui.texts.push_back(QStringLiteral("96"));
     ui.saveFiles.push_back(UiPort::SaveChoice{QStringLiteral("/proc/kantorel-page"), 4});
     trigger("actSaveAs");
     ASSERT_EQ(ui.messages.size(), 1);

@@ -93,8 +93,12 @@ TEST_F(Pictures, TheHistoryListsTheSnapshotsOfTheChanges)
 {
     language.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/en/language.ini"));
     openDemo();
-    for (int i = 0; i < 3; ++i)
+    // Each step named as the window names it.
+    for (const QString& step : {QStringLiteral("Typed notes"), QStringLiteral("Moved 3 record(s)"),
+                                QStringLiteral("Page Setup")}) {
+        window->session().nameNextStep(step);
         ASSERT_TRUE(window->session().undoSave());
+    }
     const QStringList byName = window->session().historyEntries(false);
     ASSERT_GE(byName.size(), 3);
     HistoryDialog dialog(byName, window->session().historyEntries(true), [](const QString&) { return true; },
@@ -104,6 +108,10 @@ TEST_F(Pictures, TheHistoryListsTheSnapshotsOfTheChanges)
     auto* list = dialog.findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), byName.size());
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("before “Moved 3 record(s)”")));
     save(&dialog, QStringLiteral("history"));
 }
 

@@ -5,6 +5,7 @@
 #include "store/TableCursor.h"
 #include "measure/TextMeasure.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -124,6 +125,31 @@ TEST_F(PropertiesFlow, PanelShowsTheFirstSelectedRecordAndChangeWritesTheSelecti
         EXPECT_FLOAT_EQ(byKey(before.bh).x, before.x);
         EXPECT_EQ(byKey(before.bh).angle, 0);
     }
+}
+
+// The panel follows the selection: a drag shows the new place, a delete
+// leaves no stale place behind.
+TEST_F(PropertiesFlow, PanelFollowsADragAndADelete)
+{
+    openTwoRecords();
+    const Record first = records().first();
+    const double tpp = twipsPerPixelX();
+    clickPage(centre(first));
+    ASSERT_EQ(window->selection(), QList<qint64>{first.bh});
+    ASSERT_DOUBLE_EQ(box("txtX").toDouble(), 1500 / tpp);
+
+    // Not so soon that the press would make a double click (which edits).
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect r = window->pageView().toCanvas(QRectF(centre(first), QSizeF(1, 1)));
+    dragOn(canvas(), r.topLeft(), r.topLeft() + QPoint(40, 0));
+    const Record moved = byKey(first.bh);
+    ASSERT_GT(moved.x, first.x);
+    EXPECT_NEAR(box("txtX").toDouble(), moved.x / tpp, 0.5);
+
+    trigger("actDelete");
+    ASSERT_TRUE(window->selection().isEmpty());
+    for (const char* name : {"txtX", "txtY", "txtW", "txtH"})
+        EXPECT_TRUE(box(name).isEmpty()) << name;
 }
 
 TEST_F(PropertiesFlow, LockedRatioAndBandSelectionClearTheBoxes)

@@ -1,5 +1,6 @@
 #include "app/dialogs/AutoLayoutDialog.h"
 #include "app/dialogs/TranspositionDialog.h"
+#include "services/Language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,6 +60,53 @@ TEST(TransformDialogs, TranspositionPanelTellsAmountDirectionAndKeys)
     EXPECT_TRUE(c.byKey);
     EXPECT_TRUE(c.up);
     EXPECT_EQ(c.toKey, QStringLiteral("1=H"));
+}
+
+// A move between keys names its two ways plainly: the key changes and the
+// degrees stay (one OK), or the notes move and their degrees change (raise or
+// lower to the new key).
+TEST(TransformDialogs, AKeyMoveOffersChangingTheKeyOrMovingTheNotes)
+{
+    TranspositionChoice initial;
+    initial.byKey = true;
+    initial.fromKey = QStringLiteral("1=C");
+    initial.toKey = QStringLiteral("1=D");
+    TranspositionDialog dlg(initial, {QStringLiteral("1=C"), QStringLiteral("1=D")}, key);
+    dlg.show();
+    auto* keep = find<QRadioButton>(dlg, "optKeepDegrees");
+    auto* move = find<QRadioButton>(dlg, "optMoveNotes");
+    ASSERT_TRUE(keep && move);
+    EXPECT_TRUE(keep->isChecked()) << "a key change is what a jianpu reader means first";
+    EXPECT_EQ(keep->text(), QStringLiteral("TransposeKeepDegrees"));
+    EXPECT_EQ(move->text(), QStringLiteral("TransposeMoveNotes"));
+    EXPECT_FALSE(keep->toolTip().isEmpty());
+    EXPECT_TRUE(find<QPushButton>(dlg, "cmdChangeKey")->isVisible());
+    EXPECT_FALSE(find<QPushButton>(dlg, "cmdZengDiao")->isVisible());
+    EXPECT_FALSE(find<QComboBox>(dlg, "cboFromKey")->isEnabled()) << "the score's own key is the start";
+    // For the documentation: the panel in the shipped English texts.
+    const QString shots = qEnvironmentVariable("KANTOREL_SHOTS");
+    if (!shots.isEmpty()) {
+        Language english;
+        english.load(QStringLiteral(KANTOREL_SOURCE_DIR "/data/lang/en/language.ini"));
+        TranspositionDialog shown(initial, {QStringLiteral("1=C"), QStringLiteral("1=D")},
+                                  [&english](const QString& k) { return english.lookup(k); });
+        shown.show();
+        shown.grab().save(shots + QStringLiteral("/transpose-dialog.png"));
+    }
+
+    move->click();
+    EXPECT_FALSE(find<QPushButton>(dlg, "cmdChangeKey")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(dlg, "cmdJianDiao")->isVisible());
+    EXPECT_TRUE(find<QComboBox>(dlg, "cboFromKey")->isEnabled());
+    find<QPushButton>(dlg, "cmdJianDiao")->click();
+    TranspositionChoice c = dlg.choice();
+    EXPECT_TRUE(c.byKey);
+    EXPECT_FALSE(c.keepDegrees);
+    EXPECT_FALSE(c.up);
+
+    // The semitone mode has no key ways.
+    TranspositionDialog semis(TranspositionChoice{}, {QStringLiteral("1=C")}, key);
+    EXPECT_FALSE(find<QRadioButton>(semis, "optKeepDegrees")->isEnabled());
 }
 
 TEST(TransformDialogs, AutoLayoutDialogKeepsItsFieldsUntilTheyCanBeRead)

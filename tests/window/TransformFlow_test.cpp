@@ -2,6 +2,7 @@
 #include "FlowHelpers.h"
 
 #include "store/BlankDocument.h"
+#include "store/DocumentSettings.h"
 #include "store/TableCursor.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ TEST_F(TransformFlow, TransposeTheSelectedRecordFromCToDAndUndo)
     toD.byKey = true;
     toD.fromKey = QStringLiteral("1=C");
     toD.toKey = QStringLiteral("1=D");
+    toD.keepDegrees = false; // the notes move; their degrees are rewritten
     ui.transpositions.push_back(toD);
     trigger("actTranspose");
     Record now = records().first();
@@ -148,6 +150,87 @@ TEST_F(TransformFlow, TransposeTheSelectedRecordFromCToDAndUndo)
     trigger("actUndo");
     EXPECT_EQ(records().first().datap, before);
     EXPECT_EQ(window->action(QStringLiteral("actUndo"))->isEnabled(), undoBefore);
+}
+
+// Movable do: from 1=C to 1=D on the whole score the digits stay, the header
+// and the title block say 1=D, and the staff line is drawn in D major at once.
+TEST_F(TransformFlow, AKeyChangeOfTheWholeScoreKeepsTheDegrees)
+{
+    const QString path = program.newDocument(QStringLiteral("key.krm"));
+    {
+        TableCursor c;
+        ASSERT_TRUE(c.bind(path));
+        ASSERT_TRUE(c.query(Query::HeaderAll));
+        ASSERT_TRUE(c.edit());
+        c.setField(u"sign", signWithStaffInKey(c.text(u"sign"), true));
+        ASSERT_TRUE(c.update());
+        Record r;
+        r.t = 1;
+        r.x = 1500;
+        r.y = 3000;
+        r.w = 9000;
+        r.h = 4500;
+        r.note = true;
+        r.fn = QStringLiteral("KRss_A");
+        r.fs = 20;
+        r.exp = QStringLiteral("0,1,,,,,,,WuXianPu|,");
+        r.datap = QStringLiteral("1 1 5 5 / 6 6 5 : /");
+        ASSERT_TRUE(c.query(Query::MemTop1));
+        ASSERT_TRUE(c.addNew());
+        writeRecordFields(c, r);
+        ASSERT_TRUE(c.update());
+        r.t = 0;
+        r.note = false;
+        r.y = 1000;
+        r.h = 1400;
+        r.exp = QStringLiteral("0,1,");
+        r.bak = QStringLiteral("JJ0,BT,dpai");
+        r.fn = QStringLiteral("KRss");
+        r.datap = QStringLiteral("1=C   fb");
+        ASSERT_TRUE(c.query(Query::MemTop1));
+        ASSERT_TRUE(c.addNew());
+        writeRecordFields(c, r);
+        ASSERT_TRUE(c.update());
+    }
+    ui.openFiles.push_back(path);
+    trigger("actOpen");
+    ui.messages.clear();
+    auto staffLine = [this] {
+        for (const Record& r : records())
+            if (r.note)
+                return r;
+        return Record{};
+    };
+    auto sharpsDrawn = [](const Record& r) {
+        int n = 0;
+        for (const auto& t : textItems(r.draw))
+            n += t.first == QStringLiteral("!") ? 1 : 0;
+        return n;
+    };
+    ASSERT_FALSE(staffLine().draw.isEmpty());
+    EXPECT_EQ(sharpsDrawn(staffLine()), 0) << "C major";
+
+    TranspositionChoice toD;
+    toD.byKey = true;
+    toD.toKey = QStringLiteral("1=D");
+    ASSERT_TRUE(toD.keepDegrees) << "changing the key is what the panel offers first";
+    ui.transpositions.push_back(toD);
+    trigger("actTranspose");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(staffLine().datap, QStringLiteral("1 1 5 5 / 6 6 5 : /"));
+    EXPECT_EQ(window->session().settings().keyText, QStringLiteral("1=D"));
+    TableCursor& c = window->session().cursor();
+    ASSERT_TRUE(c.query(Query::HeaderAll));
+    EXPECT_EQ(c.integer(u"diao"), 3);
+    bool titleSaysD = false;
+    for (const Record& r : records())
+        titleSaysD = titleSaysD || r.datap == QStringLiteral("1=D   fb");
+    EXPECT_TRUE(titleSaysD);
+    EXPECT_EQ(sharpsDrawn(staffLine()), 2) << "the staff's key signature: F and C sharp";
+    EXPECT_TRUE(window->session().isModified());
+
+    trigger("actUndo");
+    EXPECT_EQ(window->session().settings().keyText, QStringLiteral("1=C"));
 }
 
 // Text selected in the open editor is transposed there, and only that text.

@@ -44,15 +44,30 @@ HistoryDialog::HistoryDialog(QStringList byName, QStringList byTime, Load load, 
     connect(m_sortByName, &QRadioButton::toggled, this, &HistoryDialog::showOrder);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item && m_load)
-            m_load(item->text());
+            m_load(item->data(Qt::UserRole).toString());
     });
+    m_before = tr(QStringLiteral("Step_Before"));
     showOrder();
+}
+
+QString HistoryDialog::shown(const QString& entry) const
+{
+    // "file | time | step": the time and what the step after this state did
+    // come first; the file stays for who looks for it.
+    const QStringList parts = entry.split(QStringLiteral(" | "));
+    if (parts.size() < 3)
+        return entry;
+    return parts[1] + QStringLiteral("   ") + QString(m_before).replace(QStringLiteral("[VAL]"), parts[2])
+           + QStringLiteral("   (") + parts[0].trimmed() + QLatin1Char(')');
 }
 
 void HistoryDialog::showOrder()
 {
     m_list->clear();
-    m_list->addItems(m_sortByTime->isChecked() ? m_byTime : m_byName);
+    for (const QString& entry : m_sortByTime->isChecked() ? m_byTime : m_byName) {
+        auto* item = new QListWidgetItem(shown(entry), m_list);
+        item->setData(Qt::UserRole, entry);
+    }
 }
 
 } // namespace kantorel

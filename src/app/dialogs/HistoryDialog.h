@@ -11,7 +11,8 @@ class QRadioButton;
 namespace kantorel {
 
 // The history window: the undo snapshots of the work folder, by name or newest
-// first. Clicking an entry hands it to the loader; the window stays open.
+// first, each with its time and the step taken after it where that is known.
+// Clicking an entry hands it to the loader; the window stays open.
 class HistoryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
 
 private:
     void showOrder();
+    // The text a list entry shows.
+    QString shown(const QString& entry) const;
 
     QStringList m_byName;
     QStringList m_byTime;
@@ -28,6 +31,7 @@ private:
     QListWidget* m_list = nullptr;
     QRadioButton* m_sortByName = nullptr;
     QRadioButton* m_sortByTime = nullptr;
+    QString m_before; // "Before “[VAL]”"
 };
 
 } // namespace kantorel

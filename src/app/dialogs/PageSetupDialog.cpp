@@ -42,6 +42,8 @@ PageSetupDialog::PageSetupDialog(const PageSetupValues& values, Translate tr, QW
     m_title = named(new QLineEdit(values.title, this), "txtname");
     m_subtitle = named(new QLineEdit(values.subtitle, this), "txtsubname");
     m_style = named(new QLineEdit(values.style, this), "txtstyle");
+    m_subtitle->setPlaceholderText(values.subtitleHint);
+    m_style->setPlaceholderText(values.styleHint);
     form->addRow(tr(QStringLiteral("Dlg_Title")), m_title);
     form->addRow(tr(QStringLiteral("Dlg_Subtitle")), m_subtitle);
     form->addRow(tr(QStringLiteral("Dlg_Style")), m_style);
@@ -67,6 +69,7 @@ PageSetupDialog::PageSetupDialog(const PageSetupValues& values, Translate tr, QW
     tempoRow->addWidget(m_tempo);
     form->addRow(tr(QStringLiteral("Dlg_TempoMark")), tempoRow);
     m_tempoWords = named(new QLineEdit(values.tempoWords, this), "Txtspeedstr");
+    m_tempoWords->setPlaceholderText(values.tempoWordsHint);
     form->addRow(tr(QStringLiteral("Dlg_TempoWords")), m_tempoWords);
 
     m_credits = named(new QPlainTextEdit(this), "copy");

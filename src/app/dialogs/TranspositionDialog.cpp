@@ -1,5 +1,6 @@
 #include "app/dialogs/TranspositionDialog.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -52,23 +53,42 @@ TranspositionDialog::TranspositionDialog(const TranspositionChoice& initial, con
     auto* byKey = new QFormLayout;
     byKey->addRow(dialogText(tr, QStringLiteral("FromKey")), m_from);
     byKey->addRow(dialogText(tr, QStringLiteral("ToKey")), m_to);
+    m_keepDegrees = new QRadioButton(dialogText(tr, QStringLiteral("TransposeKeepDegrees")), this);
+    m_keepDegrees->setObjectName(QStringLiteral("optKeepDegrees"));
+    m_keepDegrees->setToolTip(dialogText(tr, QStringLiteral("Tip_TransposeKeepDegrees")));
+    m_moveNotes = new QRadioButton(dialogText(tr, QStringLiteral("TransposeMoveNotes")), this);
+    m_moveNotes->setObjectName(QStringLiteral("optMoveNotes"));
+    m_moveNotes->setToolTip(dialogText(tr, QStringLiteral("Tip_TransposeMoveNotes")));
+    // Their own group: the two ways of a key move are not the panel's two modes.
+    auto* keyWays = new QButtonGroup(this);
+    keyWays->addButton(m_keepDegrees);
+    keyWays->addButton(m_moveNotes);
+    (initial.keepDegrees ? m_keepDegrees : m_moveNotes)->setChecked(true);
+    byKey->addRow(m_keepDegrees);
+    byKey->addRow(m_moveNotes);
     col->addLayout(byKey);
 
     // Raise and lower close the panel with their direction; a key move has its own.
     auto* buttons = new QDialogButtonBox(this);
+    m_changeKey = buttons->addButton(dialogText(tr, QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+    m_changeKey->setObjectName(QStringLiteral("cmdChangeKey"));
     auto* raise = buttons->addButton(dialogText(tr, QStringLiteral("InsPitch")), QDialogButtonBox::AcceptRole);
     raise->setObjectName(QStringLiteral("cmdZengDiao"));
     auto* lower = buttons->addButton(dialogText(tr, QStringLiteral("RdcPitch")), QDialogButtonBox::AcceptRole);
     lower->setObjectName(QStringLiteral("cmdJianDiao"));
+    m_raise = raise;
+    m_lower = lower;
     auto* cancel = buttons->addButton(dialogText(tr, QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(raise, &QPushButton::clicked, this, [this] { finish(true); });
     connect(lower, &QPushButton::clicked, this, [this] { finish(false); });
+    connect(m_changeKey, &QPushButton::clicked, this, [this] { finish(true); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     col->addWidget(buttons);
 
     (initial.byKey ? m_byKey : m_bySemitones)->setChecked(true);
     connect(m_bySemitones, &QRadioButton::toggled, this, [this] { showMode(); });
+    connect(m_keepDegrees, &QRadioButton::toggled, this, [this] { showMode(); });
     showMode();
 }
 
@@ -78,6 +98,14 @@ void TranspositionDialog::showMode()
     m_amount->setEnabled(!byKey);
     m_from->setEnabled(byKey);
     m_to->setEnabled(byKey);
+    m_keepDegrees->setEnabled(byKey);
+    m_moveNotes->setEnabled(byKey);
+    // A key change has no direction: the degrees stay where they are.
+    const bool keyChange = byKey && m_keepDegrees->isChecked();
+    m_from->setEnabled(byKey && !keyChange);
+    m_changeKey->setVisible(keyChange);
+    m_raise->setVisible(!keyChange);
+    m_lower->setVisible(!keyChange);
 }
 
 void TranspositionDialog::finish(bool up)
@@ -94,6 +122,7 @@ TranspositionChoice TranspositionDialog::choice() const
     c.up = m_up;
     c.fromKey = m_from->currentText();
     c.toKey = m_to->currentText();
+    c.keepDegrees = m_keepDegrees->isChecked();
     return c;
 }
 

@@ -1,6 +1,10 @@
 #include "app/editor/EditorWidget.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace kantorel {
@@ -103,7 +107,45 @@ void EditorWidget::mousePressEvent(QMouseEvent* e)
         Q_EMIT middleClicked();
         return;
     }
+    if (e->button() == Qt::LeftButton && !textDragAllowed() && textCursor().hasSelection()) {
+        // The text box starts a drag when a press lands inside the selection;
+        // with the selection gone the press places the cursor, and a move
+        // selects as anywhere else.
+        QTextCursor c = textCursor();
+        const int at = cursorForPosition(e->position().toPoint()).position();
+        if (at >= c.selectionStart() && at <= c.selectionEnd()) {
+            c.clearSelection();
+            setTextCursor(c);
+        }
+    }
     QPlainTextEdit::mousePressEvent(e);
+}
+
+void EditorWidget::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!textDragAllowed()) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void EditorWidget::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!textDragAllowed()) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(e);
+}
+
+void EditorWidget::dropEvent(QDropEvent* e)
+{
+    if (!textDragAllowed()) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(e);
 }
 
 void EditorWidget::mouseReleaseEvent(QMouseEvent* e)

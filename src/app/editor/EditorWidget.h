@@ -22,6 +22,11 @@ public:
     explicit EditorWidget(QWidget* canvas);
 
     void setKeyFilter(KeyFilter f) { m_filter = std::move(f); }
+    // Whether selected text may be dragged to another place. In a note record
+    // a drag of a few pixels would silently reorder the notes, so there a press
+    // inside the selection starts a new selection instead, and nothing dropped
+    // is taken; plain text records keep the text box's drag and drop.
+    void setTextDragAllowed(std::function<bool()> allowed) { m_dragAllowed = std::move(allowed); }
     // Places the editor and its buttons (canvas pixels).
     void place(const QRect& box);
     void hideAll();
@@ -48,9 +53,15 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    bool textDragAllowed() const { return !m_dragAllowed || m_dragAllowed(); }
+
     KeyFilter m_filter;
+    std::function<bool()> m_dragAllowed;
     QToolButton* m_ok = nullptr;
     QToolButton* m_cancel = nullptr;
 };

@@ -118,7 +118,8 @@ std::vector<ActionDef> makeTable()
         act("actWavyLine", M::Insert, "HWavyLine"),
         act("actWavyLineVertical", M::Insert, "VWavyLines"),
 
-        act("actLyricsAutoAlign", M::Option, "W-SAutoAlign", {}, "", true),
+        act("actLyricsAutoAlign", M::Option, "W-SAutoAlign", {}, "Tip_LyricsAutoAlign", true),
+        act("actLyricsSkipHeld", M::Option, "LyricsSkipHeld", {}, "Tip_LyricsSkipHeld", true),
         act("actSlursAsShapes", M::Option, "绘图方式", {}, "", true),
         act("actWordAutoWidth", M::Option, "WordAutoWidth", {}, "", true),
         act("actAllBarsEqual", M::Option, "AllBarEquallySpilt", {}, "", true),
@@ -179,6 +180,11 @@ std::vector<ActionDef> makeTable()
         sep(M::EditorTools),
         act("actEditorStore", M::EditorTools, "OK", {}, "Tip_EditorStore"),
         act("actEditorCancel", M::EditorTools, "Cancel"),
+
+        act("actQuickStart", M::Help, "Help_QuickStart", {}, "Tip_QuickStart"),
+        act("actShortcutList", M::Help, "Help_Shortcuts", {}, "Tip_Shortcuts"),
+        sep(M::Help),
+        act("actAbout", M::Help, "Help_About", {}, "Tip_About"),
     };
 }
 
@@ -201,6 +207,7 @@ const char* menuTitleKey(MenuId m)
     case MenuId::Play: return "Menu_Play";
     case MenuId::EditorTools: return "EditBoxOpr";
     case MenuId::Language: return "Language";
+    case MenuId::Help: return "Menu_Help";
     case MenuId::ToolBar: return "";
     }
     return "";

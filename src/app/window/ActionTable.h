@@ -9,7 +9,7 @@ namespace kantorel {
 
 // The menus of the main window, in menu-bar order.
 // ToolBar: a command that stands only on the tool bar, in no menu.
-enum class MenuId { File, Edit, Insert, Option, View, Play, EditorTools, Language, ToolBar };
+enum class MenuId { File, Edit, Insert, Option, View, Play, EditorTools, Language, Help, ToolBar };
 
 // One command of the menus, tool bar, tool box and pop-ups, declared once.
 // `id` is the action's objectName; captions and tooltips are language keys, so

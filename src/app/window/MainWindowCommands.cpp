@@ -11,6 +11,7 @@
 #include "commands/SettingsCommands.h"
 #include "commands/StartCommands.h"
 #include "services/LanguageSwitch.h"
+#include "store/NewScore.h"
 #include "store/PageSetup.h"
 #include "store/Pages.h"
 #include "store/UndoHistory.h"
@@ -40,7 +41,10 @@ void MainWindow::connectActions()
     on("actNew", [this] {
         rememberView();
         // A new document starts with its page setup and titles.
-        if (m_session->newDocument() && runPageSetup(*m_session, *m_ui))
+        if (!m_session->newDocument())
+            return;
+        setNewScoreDefaults(*m_session);
+        if (runPageSetup(*m_session, *m_ui))
             afterPageSetup();
     });
     on("actProperties", [this] {
@@ -173,6 +177,7 @@ void MainWindow::connectActions()
     on("actShowFrame", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showFrame = on; }); });
     on("actShowBarNumbers", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showBarNumbers = on; }); });
     on("actLyricsAutoAlign", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.lyricsAutoAlign = on; }); });
+    on("actLyricsSkipHeld", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.lyricsSkipHeld = on; }); });
     on("actSlursAsShapes", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.slursAsShapes = on; }); });
     on("actWordAutoWidth", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.wordAutoWidth = on; }); });
     on("actAllBarsEqual", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.allBarsEqual = on; }); });
@@ -330,7 +335,8 @@ void MainWindow::refreshActions()
     const DocumentSettings& s = m_session->settings();
     const QList<QPair<const char*, bool>> checks = {
         {"actShowFrame", s.showFrame}, {"actShowBarNumbers", s.showBarNumbers},
-        {"actLyricsAutoAlign", s.lyricsAutoAlign}, {"actSlursAsShapes", s.slursAsShapes},
+        {"actLyricsAutoAlign", s.lyricsAutoAlign}, {"actLyricsSkipHeld", s.lyricsSkipHeld},
+        {"actSlursAsShapes", s.slursAsShapes},
         {"actWordAutoWidth", s.wordAutoWidth}, {"actAllBarsEqual", s.allBarsEqual}, {"actArcToFlat", s.arcToFlat},
         {"actStaffInKey", s.staffInKey},
         {"actShowGrid", m_pageView->options().showGrid}, {"actShowThickSlurs", m_pageView->options().thickSlurs},

@@ -52,6 +52,7 @@ bool MainWindow::editorKey(QKeyEvent* e, bool release)
     view::KeyContext ctx;
     ctx.noteMode = true;
     ctx.editorPastRightEdge = m_pageView->toCanvas(m_editor->box()).right() >= m_pageView->canvas()->width();
+    ctx.metre = view::Metre{m_session->settings().metreBeats, m_session->settings().metreUnit};
     if (!release && !e->isAutoRepeat())
         m_editor->rememberText();
     const view::KeyResult r = view::applyKey(t, m_entry, e->key(), e->modifiers(), release, ctx);

@@ -26,6 +26,7 @@
 #include <QPrinter>
 
 #include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSvgGenerator>
@@ -163,7 +164,25 @@ Status MainWindow::exportPicture(const QString& type, const QString& path)
             if (!st && !QFileInfo::exists(path) && st.message.startsWith(QStringLiteral("cannot write")))
                 st.message = QStringLiteral("创建EMF文件失败.你可能需要重新运行软件.") + QStringLiteral("\r\n") + st.message;
         } else {
-            st = m_output->saveRaster(page, path, *kind, outputOptions());
+            // A picture for print or the web wants more than the screen's
+            // pixels: the resolution is asked, again until it is one.
+            std::optional<int> dpi;
+            QString answer = QString::number(m_pictureDpi);
+            while (!dpi) {
+                const std::optional<QString> typed = m_ui->askText(text(QStringLiteral("Msg_PictureResolution")),
+                                                                   text(QStringLiteral("Msg_Tips")), answer);
+                if (!typed)
+                    return Status::failure(QString::fromLatin1(output::kExportCancelled));
+                dpi = output::pictureResolution(*typed);
+                if (!dpi)
+                    m_ui->message(text(QStringLiteral("Err_PictureResolution")), text(QStringLiteral("Msg_Tips")),
+                                  UiPort::Icon::Warning);
+                answer = *typed;
+            }
+            m_pictureDpi = *dpi;
+            output::OutputOptions options = outputOptions();
+            options.zoom = double(*dpi) / output::kScreenDpi;
+            st = m_output->saveRaster(page, path, *kind, options);
         }
     }
     // The picture was drawn without the frame and with thick slurs: show the page as the view asks again.
@@ -280,6 +299,11 @@ void MainWindow::showFullWindowPreview()
     if (auto* closeTab = findChild<QWidget*>(QStringLiteral("btnCloseCurrent")))
         bars << closeTab;
     m_fullPreview->enter(bars, text(QStringLiteral("Preview")), text(QStringLiteral("Cancel")));
+    // A preview shows the whole page, once the window has laid out its bigger view.
+    QTimer::singleShot(0, m_pageView, [this] {
+        if (inFullWindowPreview())
+            m_pageView->zoomToFit();
+    });
 }
 
 void MainWindow::copyPicture()

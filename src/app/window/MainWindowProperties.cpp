@@ -35,6 +35,9 @@ void MainWindow::refreshProperties()
         return;
     const std::optional<commands::SelectedRecord> first = m_sel.first();
     if (!first) {
+        // Nothing selected (deleted, or the selection cleared): no place is shown.
+        if (m_propsShown)
+            m_props->clearBoxes();
         m_propsShown.reset();
         return;
     }
@@ -44,8 +47,17 @@ void MainWindow::refreshProperties()
     m_propsShown = first;
     m_props->setReferenceBox(first->box().width(), first->box().height());
     TableCursor& c = m_session->cursor();
-    if (c.query(Query::MemByKey, {first->id}) && c.hasCurrent())
-        m_props->showValues(commands::readrecord(readRecord(c), twipsPerPixelX()));
+    if (c.query(Query::MemByKey, {first->id}) && c.hasCurrent()) {
+        // The place as the selection has it: while a drag goes on the store
+        // still holds the old one, and the panel must not keep that.
+        Record r = readRecord(c);
+        r.x = first->x;
+        r.y = first->y;
+        r.w = first->w;
+        r.h = first->h;
+        r.angle = int(first->angle);
+        m_props->showValues(commands::readrecord(r, twipsPerPixelX()));
+    }
 }
 
 void MainWindow::changeProperties()

@@ -190,7 +190,20 @@ void MainWindow::selectInBand(const QRectF& band, Qt::KeyboardModifiers modifier
 
 void MainWindow::commitSelection()
 {
-    commands::commitBoxes(m_session->cursor(), m_sel, [this] { return snapshot(); });
+    // Nudges and drags of the same records one after another are one step of
+    // Undo: ten arrow presses must not use up ten steps.
+    const QList<commands::SelectedRecord> moved = m_sel.changedEntries();
+    QStringList keys;
+    for (const commands::SelectedRecord& r : m_sel.entries())
+        keys << QString::number(r.id);
+    const QString mergeKey = m_session->workingCopy() + QLatin1Char('|') + keys.join(QLatin1Char(','));
+    commands::commitBoxes(m_session->cursor(), m_sel, [this, &moved, &mergeKey] {
+        m_session->nameNextStep(
+            text(QStringLiteral("Step_Moved")).replace(QStringLiteral("[VAL]"), QString::number(moved.size())));
+        const bool ok = m_session->undoSaveMerging(mergeKey);
+        refreshActions();
+        return ok;
+    });
     afterRecordsChanged();
 }
 

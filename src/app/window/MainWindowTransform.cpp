@@ -5,6 +5,7 @@
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
+#include "commands/KeyChange.h"
 #include "commands/KeySignature.h"
 #include "commands/TransposeCommand.h"
 #include "commands/VoiceCopy.h"
@@ -44,10 +45,32 @@ void MainWindow::connectTransformActions()
 
 void MainWindow::openTransposition()
 {
+    // A move between keys starts from the key the score is in.
+    if (m_session->cursor().isBound() && !m_session->settings().keyText.isEmpty())
+        m_lastTransposition.fromKey = m_session->settings().keyText;
     const auto choice = m_ui->chooseTransposition(m_lastTransposition, commands::transpositionKeyTexts());
     if (!choice)
         return;
     m_lastTransposition = *choice;
+    if (choice->byKey && choice->keepDegrees) {
+        // Movable do: the key changes, the digits stay.
+        const std::optional<int> key = commands::keyIndexOfText(choice->toKey);
+        if (!key) {
+            m_ui->message(text(QStringLiteral("Err_KeyTextInvalid")).replace(QStringLiteral("[VAL]"), choice->toKey),
+                          text(QStringLiteral("Msg_Tips")), UiPort::Icon::Warning);
+            return;
+        }
+        if (!m_session->cursor().isBound() || !settleEdit())
+            return;
+        TableCursor& c = m_session->cursor();
+        // The snapshot marks the document changed.
+        if (commands::selectionIsWholeScore(c, m_sel))
+            commands::setDocumentKey(c, m_session->settings(), *key, [this] { return snapshot(); });
+        else
+            commands::addKeyChangeMark(c, m_sel, *key, [this] { return snapshot(); });
+        afterRecordsChanged();
+        return;
+    }
     const commands::TranspositionAmount amount = commands::transpositionAmount(*choice);
     if (!amount.semitones) {
         m_ui->message(text(amount.errorKey).replace(QStringLiteral("[VAL]"), amount.badText),

@@ -120,8 +120,8 @@ void drawOrdinary(NotePaintContext& ctx, LinePaintState& st, const QString& cell
     const bool note = isNoteChar(c);
     const bool laterChordNote = chord.state == 2;
     if (note) {
-        if (ctx.layer == 1 && !laterChordNote && !ctx.anchors.lines.empty())
-            ctx.anchors.lines.back().anchors.push_back({st.currentX, st.m.one});
+        if (!laterChordNote)
+            addLyricAnchor(ctx, st, st.currentX, cell, i);
         st.cellHasNote = true;
         st.noteSinceBar = true;
     }

@@ -108,3 +108,60 @@ void setDrawingSwitch(NotePaintContext& ctx, LinePaintState& st, int state)
 }
 
 } // namespace kantorel::notation
+
+namespace kantorel::notation {
+
+bool takesSyllable(LinePaintState& st, const QString& cell, qsizetype i)
+{
+    const QChar c = cell.at(i);
+    if (c < u'1' || c > u'7') {
+        // A dash holds the note (a tie over it still ties); a rest or a
+        // whole-bar rest is silence.
+        if (c == u':')
+            return false;
+        st.tieFrom.clear();
+        return !(c == u'0' || c == WholeBarSign || c == MultiBarRestSign);
+    }
+    // The marks written for this note: back to the previous note in the cell.
+    qsizetype from = i;
+    while (from > 0 && !isNoteChar(cell.at(from - 1)) && cell.at(from - 1) != u'w')
+        --from;
+    QString octave;
+    QChar accidental;
+    bool opens = false, closes = false;
+    for (qsizetype k = from; k < i; ++k) {
+        const QChar m = cell.at(k);
+        if (QStringView(u"89*(%&+^)=").contains(m))
+            octave += m;
+        else if (QStringView(u"vbn").contains(m))
+            octave += u'*';
+        else if (QStringView(u"m,.").contains(m))
+            octave += u'(';
+        else if (m == u'<' || m == u'>' || m == u'|')
+            accidental = m;
+        else if (m == u'Z' || m == u'Q')
+            opens = true;
+        else if (m == u'V' || m == u'R')
+            closes = true;
+    }
+    const QString pitch = octave + c;
+    bool continues = false;
+    if (closes && !st.tieFrom.isEmpty()) {
+        // An accidental written again must be the one the first note had.
+        const QString previous = st.tieFrom.mid(1);
+        continues = previous == pitch && (accidental.isNull() || accidental == st.tieFrom.at(0));
+    }
+    // The first character keeps the accidental (a space for none).
+    st.tieFrom = opens ? (accidental.isNull() ? QChar(u' ') : accidental) + pitch : QString();
+    return !continues;
+}
+
+void addLyricAnchor(NotePaintContext& ctx, LinePaintState& st, double x, const QString& cell, qsizetype i)
+{
+    if (ctx.layer != 1 || ctx.anchors.lines.empty())
+        return;
+    const bool syllable = takesSyllable(st, cell, i);
+    ctx.anchors.lines.back().anchors.push_back({x, st.m.one, syllable});
+}
+
+} // namespace kantorel::notation

@@ -115,6 +115,9 @@ struct LinePaintState {
     double lastBarCentre = -1; // where a slur running to the line end stops
     QString preBarText;      // drawn right-aligned against the cell's bar line
     bool cellHasNote = false;
+    // The pitch of the last note when a slur opens at it: the next note, if
+    // it closes that slur at the same pitch, is the tie's continuation.
+    QString tieFrom;
 };
 
 // Everything of the record the painters read, and the state kept across lines.
@@ -163,6 +166,15 @@ public:
     virtual void paintCell(NotePaintContext& ctx, LinePaintState& line, const QString& cell) = 0;
     virtual void endLine(NotePaintContext&, LinePaintState&) {}
 };
+
+// Leaves the lyric anchor of the note character cell[i] drawn at x (numbered
+// and staff lines alike), unless the line is no note line of the note layer.
+// Dashes, rests and the second note of a tie are marked as taking no syllable:
+// they continue what was sung.
+void addLyricAnchor(NotePaintContext& ctx, LinePaintState& st, double x, const QString& cell, qsizetype i);
+// Whether the note character cell[i] starts a sung note (see addLyricAnchor);
+// keeps the tie state of the line.
+bool takesSyllable(LinePaintState& st, const QString& cell, qsizetype i);
 
 // Steps every cell painter shares.
 // "齐": the note part is centred in the column's note width, its prefix standing

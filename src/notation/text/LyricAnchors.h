@@ -12,6 +12,9 @@ namespace kantorel::notation {
 struct LyricAnchor {
     double x = 0;     // where the note glyph was drawn
     double width = 0; // the width of "1" at the line's size
+    // False for a dash, a rest or the second note of a tie: lyrics that skip
+    // held notes pass over it.
+    bool syllable = true;
 };
 
 struct LyricAnchorLine {

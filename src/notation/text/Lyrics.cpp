@@ -50,7 +50,8 @@ int lyricLineFor(const LyricAnchors& anchors, double y)
     return count - 1;
 }
 
-LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record, const LyricAnchors& anchors)
+LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record, const LyricAnchors& anchors,
+                      bool skipHeld)
 {
     LyricResult result;
     const PropertyString props(record.exp);
@@ -76,8 +77,15 @@ LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record
                 p.drawingSwitch = 1;
                 continue;
             }
-            if (word.isSpace() || next >= notes.size())
+            if (word.isSpace())
                 continue;
+            while (skipHeld && next < notes.size() && !notes[next].syllable)
+                ++next;
+            if (next >= notes.size()) {
+                if (!word.isSkip())
+                    ++result.unplaced;
+                continue;
+            }
             const LyricAnchor& note = notes[next++];
             // A skip mark only uses up its note.
             if (word.isSkip())

@@ -29,10 +29,16 @@ struct LyricResult {
     double x = 0, w = 0; // the record's new left and right edge: its note line's first and last note
     bool hasEdges = false; // false when the note line holds no note
     double h = 0;        // its new bottom edge
+    // Syllables left over after the line's last note (summed over the verses):
+    // they stay in the record, undrawn, and the window says so.
+    int unplaced = 0;
 };
 
-// Draws a lyric record's verses under the anchors of its note line.
-LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record, const LyricAnchors& anchors);
+// Draws a lyric record's verses under the anchors of its note line. With
+// skipHeld the syllables pass over the notes that take none (dashes, rests,
+// the second note of a tie); a "/" still leaves any note without one.
+LyricResult layLyrics(Primitives& p, const TextMeasurer& m, const Record& record, const LyricAnchors& anchors,
+                      bool skipHeld = false);
 
 // The widths of the lyric words of these records (each in its own font), per
 // word index: each text line restarts at index 0 and the widest word of an index

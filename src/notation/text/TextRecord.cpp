@@ -145,7 +145,8 @@ TextRecordResult TxtToPic2(Primitives& p, const TextRecordInput& in)
         return result;
     }
     if (r.t == 2 && in.settings.lyricsAutoAlign && !in.anchors.empty()) {
-        const LyricResult lyrics = layLyrics(p, *m, r, in.anchors);
+        const LyricResult lyrics = layLyrics(p, *m, r, in.anchors, in.settings.lyricsSkipHeld);
+        result.unplacedSyllables = lyrics.unplaced;
         if (lyrics.hasEdges) {
             result.x = lyrics.x;
             result.w = lyrics.w;

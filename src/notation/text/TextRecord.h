@@ -41,6 +41,8 @@ struct TextRecordResult {
     // False when the drawing must not be kept as the record's cache: it shows the
     // page number, or a picture whose file is missing (drawn once it appears).
     bool cacheable = true;
+    // Lyric syllables that found no note (they stay in the record).
+    int unplacedSyllables = 0;
 };
 
 TextRecordResult TxtToPic2(Primitives& p, const TextRecordInput& in);
