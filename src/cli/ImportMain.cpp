@@ -1,5 +1,6 @@
-// The runner of the MIDI import: it lays notes out, so it measures text with the
-// music faces, but draws no page and needs none of the picture libraries.
+// The runner of the imports (MIDI and MusicXML): they lay music out, measuring
+// text from the font files, so it links no GUI and needs none of the picture
+// libraries.
 
 #include "cli/CliCommand.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
 {
     QList<Command> commands;
     addMidiImportCommands(commands);
-    return runCommands(commands, argc, argv, makeGuiApplication);
+    addMusicXmlImportCommands(commands);
+    return runCommands(commands, argc, argv);
 }
