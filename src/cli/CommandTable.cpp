@@ -9,7 +9,7 @@ const CommandEntry kCommandTable[] = {
     {"info", "FILE.krm", Runner::Documents},
     {"export-text", "FILE.krm [OUT.txt]", Runner::Documents},
     {"import-text", "IN.txt FILE.krm [--replace]", Runner::Documents},
-    {"convert", "FILE.krm", Runner::Documents},
+    {"convert", "FILE.krm", Runner::Import},
     {"make-blank", "data.dat", Runner::Documents},
     {"render", "FILE.krm [--page N] [--zoom Z] --out PAGE.png", Runner::Drawing},
     {"display-list", "FILE.krm [--page N]", Runner::Drawing},

@@ -11,10 +11,10 @@ namespace kantorel::cli {
 // for loading what others use (the GUI and its fonts, the metafile and picture
 // libraries, the synthesizer).
 enum class Runner {
-    Documents,  // reads, converts, transposes and writes documents, MIDI out: links no GUI at all
+    Documents,  // reads, transposes and writes documents, MIDI out: links no GUI at all
     Drawing,    // links the GUI: draws a page or a font chart
     Export,     // pictures of every kind and MusicXML: metafiles, GIF, zip
-    Import,     // MIDI and MusicXML imports: lays music out, measuring the faces' files; no GUI
+    Import,     // imports and conversion: measure text from the font files; no GUI
     Playback,   // the synthesizer
 };
 

@@ -66,7 +66,12 @@ TEST(FaceMeasure, EveryCharacterOfTheMusicFacesMeasuresAsTheFontDatabaseDoes)
     for (const QString& family : shippedFamilies()) {
         QFont probe(family);
         probe.setPixelSize(1000);
-        const QList<char32_t> characters = QRawFont::fromFont(probe).supportedCharacters();
+        const QRawFont raw = QRawFont::fromFont(probe);
+        QList<char32_t> characters;
+        for (char32_t c = 1; c < 0x10000; ++c) {
+            if (raw.supportsCharacter(c))
+                characters.append(c);
+        }
         ASSERT_FALSE(characters.isEmpty()) << family.toStdString();
         for (int style = 0; style < 4; ++style) {
             // The text primitive measures at 1000 px and scales: every size then agrees.
