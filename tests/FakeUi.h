@@ -177,6 +177,32 @@ public:
         saveFiles.pop_front();
         return f;
     }
+    // Selection and view dialogs: the answers, and what each was opened with
+    // (the layer dialog's current layer).
+    std::deque<std::optional<LayerDialogChoice>> layerChoices;
+    QList<int> layerDialogsCurrent;
+    std::deque<std::optional<StepsValues>> steps;
+    QList<QPair<StepsKind, StepsValues>> stepsShown;
+    std::deque<std::optional<int>> items;
+    QList<QStringList> itemsShown;
+    // With nothing scripted the layer dialog is taken as it opens: OK on every layer.
+    std::optional<LayerDialogChoice> chooseLayers(const QStringList&, int current) override
+    {
+        layerDialogsCurrent << current;
+        if (layerChoices.empty())
+            return LayerDialogChoice{};
+        return next(layerChoices);
+    }
+    std::optional<StepsValues> editSteps(StepsKind kind, const StepsValues& values) override
+    {
+        stepsShown.append({kind, values});
+        return next(steps);
+    }
+    std::optional<int> chooseItem(const QString&, const QString&, const QStringList& list, int) override
+    {
+        itemsShown << list;
+        return next(items);
+    }
 };
 
 // Language keys stand for themselves in tests, so messages can be checked by key.

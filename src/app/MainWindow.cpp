@@ -8,6 +8,7 @@
 #include "app/playbar/PlayCommands.h"
 #include "app/window/LineToolStrip.h"
 #include "app/window/PropertiesPanel.h"
+#include "services/InterfaceKeys.h"
 #include "services/LanguageSwitch.h"
 #include "store/Pages.h"
 
@@ -132,8 +133,19 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     });
     connect(ed, &QPlainTextEdit::textChanged, this, &MainWindow::editorTextChanged);
     connect(ed, &EditorWidget::focusChanged, this, [this](bool in) {
-        if (in)
+        if (in) {
             m_editor->rememberText();
+            // The tool box shows the font the editor types in, the record's own.
+            const RecordEditor::Font& f = m_editor->font();
+            QSignalBlocker bf(m_fontBox), bs(m_sizeBox);
+            if (m_fontBox->findText(f.face) < 0)
+                m_fontBox->addItem(f.face);
+            m_fontBox->setCurrentText(f.face);
+            const QString size = QString::number(f.size);
+            if (m_sizeBox->findText(size) < 0)
+                m_sizeBox->addItem(size);
+            m_sizeBox->setCurrentText(size);
+        }
         m_session->editorFocusChanged(in);
         refreshActions();
     });
@@ -144,8 +156,20 @@ MainWindow::MainWindow(const ProgramFolder& folder, Language& language, UiPort* 
     connect(m_pageView, &PageView::mouseMoved, this, &MainWindow::canvasMoved);
     connect(m_pageView, &PageView::mouseReleased, this, &MainWindow::canvasReleased);
     connect(m_pageView, &PageView::canvasKey, this, &MainWindow::canvasKey);
-    connect(m_pageView, &PageView::zoomChanged, this, [this] {
+    // A click beside the page ends typing there as a click on an empty spot would.
+    connect(m_pageView, &PageView::workAreaPressed, this, [this] {
+        if (!m_editor->isVisible() || !settleEdit() || !m_editor->isVisible())
+            return;
+        // Nothing typed: the editor just closes.
         m_editor->cancel();
+        m_pageView->editor()->hideAll();
+        refreshActions();
+    });
+    connect(m_pageView, &PageView::zoomChanged, this, [this] {
+        // A view change never drops typed text: the editor follows its record
+        // to the new zoom, text, cursor and selection as they were.
+        if (m_editor->isVisible())
+            followZoomWithEditor();
         refreshMarks();
     });
 
@@ -492,6 +516,10 @@ void MainWindow::retranslate()
         m_layers->item(i)->setText(text(QString::fromLatin1(kLayerKeys[i])));
     m_layers->setToolTip(text(QStringLiteral("Tip_Layers")));
     m_pages->setToolTip(text(QStringLiteral("Tip_Pages")));
+    // The main area of the window must be announced by a screen reader as the page.
+    m_pageView->canvas()->setToolTip(text(QString::fromLatin1(InterfaceKeys::kPageToolTip)));
+    m_pageView->canvas()->setAccessibleName(m_pageView->canvas()->toolTip());
+    m_pageView->setAccessibleName(m_pageView->canvas()->toolTip());
     m_fontBox->setToolTip(text(QStringLiteral("Tip_FontName")));
     m_sizeBox->setToolTip(text(QStringLiteral("Tip_FontSize")));
     m_boldButton->setToolTip(text(QStringLiteral("Bold")));
@@ -614,6 +642,7 @@ void MainWindow::refreshPages()
 void MainWindow::refreshPage()
 {
     m_pageView->redraw();
+    commands::refreshFromStore(m_session->cursor(), m_sel);
     refreshMarks();
 }
 

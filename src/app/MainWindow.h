@@ -148,6 +148,8 @@ private:
     void goToPage(int page);
     void deleteSelection();
     void selectAll();
+    // The layer dialog, opened on the current layer; nothing when cancelled.
+    std::optional<commands::LayerChoice> askLayers();
     void copySelection();
     void paste();
     void align(commands::AlignCommand command);
@@ -178,6 +180,8 @@ private:
     void readcurrecord(QPointF twips, Qt::KeyboardModifiers modifiers, bool openEmptyEditor);
     void openEditorOn(qint64 key);
     void showEditor();
+    // Places the open editor again after a zoom, keeping its text and selection.
+    void followZoomWithEditor();
     void editorTextChanged();
     bool editorKey(QKeyEvent* e, bool release);
     void applyLayerDefaults(int layer);
@@ -314,6 +318,8 @@ private:
     QList<QAction*> m_languageActions;
 
     Tool m_tool = Tool::Select;
+    // The input tool lent to the arrow while Ctrl is held.
+    bool m_inputUnderCtrl = false;
     view::NoteEntryState m_entry;
     FontChoices m_fonts;
     int m_layer = 1;

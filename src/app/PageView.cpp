@@ -118,7 +118,7 @@ PageView::PageView(DocumentSession& session, Translate tr, QWidget* parent)
     m_editor = new EditorWidget(m_canvas);
     m_top = new Ruler(Qt::Horizontal, this);
     m_left = new Ruler(Qt::Vertical, this);
-    setRulerStep(m_rulerStep);
+    setRulerSteps(m_rulerSteps);
     setRulersShown(true);
     m_drawing = std::make_unique<PageDrawing>(m_session.cursor(), m_piczoom, m_primitives, m_renderer,
                                               m_session.settings());
@@ -143,6 +143,7 @@ QRect PageView::toCanvas(const QRectF& r) const
 
 void PageView::setSelectionMarks(const QList<QRectF>& boxes)
 {
+    m_marks = boxes;
     m_canvas->marks.clear();
     for (const QRectF& b : boxes)
         m_canvas->marks.append(toCanvas(b.normalized()));
@@ -205,15 +206,18 @@ void PageView::setRulersShown(bool on)
     placeRulers();
 }
 
-void PageView::setRulerStep(int twips)
+void PageView::setRulerSteps(const StepsValues& steps)
 {
-    m_rulerStep = twips;
-    m_top->setStepTwips(twips, twipsPerPixelX());
-    m_left->setStepTwips(twips, twipsPerPixelY());
-    const QString tip = m_tr(QStringLiteral("Cap_RulerTips"))
-                            .replace(QStringLiteral("[VAL]"), QString::number(std::lround(twips / 56.7)));
-    m_top->setToolTip(tip);
-    m_left->setToolTip(tip);
+    m_rulerSteps = steps;
+    m_top->setStepTwips(steps.across, twipsPerPixelX());
+    m_left->setStepTwips(steps.down, twipsPerPixelY());
+    const auto tip = [this](int twips) {
+        return m_tr(QStringLiteral("Cap_RulerTips")).replace(QStringLiteral("[VAL]"), QString::number(std::lround(twips / 56.7)));
+    };
+    m_top->setToolTip(tip(steps.across));
+    m_left->setToolTip(tip(steps.down));
+    m_top->setAccessibleName(m_top->toolTip());
+    m_left->setAccessibleName(m_left->toolTip());
 }
 
 void PageView::placeRulers()
@@ -245,7 +249,11 @@ void PageView::redraw()
         return;
     const auto layers = m_options.layerShown;
     const bool thick = m_options.thickSlurs, grid = m_options.showGrid, rows = m_options.showRowNumbers;
+    const int gridX = m_options.gridX, gridY = m_options.gridY;
     m_options = PageDrawOptions::forDocument(m_session.cursor(), m_session.settings(), m_session.currentPage());
+    // The grid's steps are the view's, set by the grid settings, not the document's.
+    m_options.gridX = gridX;
+    m_options.gridY = gridY;
     m_options.layerShown = layers;
     m_options.thickSlurs = thick;
     m_options.showGrid = grid;
@@ -329,6 +337,13 @@ void PageView::setZoom(double zoom)
 {
     if (zoom != m_zoom)
         applyZoom(zoom, QPointF(0, 0));
+}
+
+void PageView::mousePressEvent(QMouseEvent* e)
+{
+    // The canvas takes presses on the page; what reaches here lies beside it.
+    Q_EMIT workAreaPressed();
+    QScrollArea::mousePressEvent(e);
 }
 
 void PageView::wheelEvent(QWheelEvent* e)

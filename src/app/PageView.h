@@ -4,6 +4,7 @@
 #include "view/DefaultRecordRenderer.h"
 #include "view/DrawingSurface.h"
 #include "view/PageDrawing.h"
+#include "store/DialogChoices.h"
 
 #include <QScrollArea>
 
@@ -40,13 +41,17 @@ public:
 
     // Selection marks and the rubber band, in page twips (an empty band hides it).
     void setSelectionMarks(const QList<QRectF>& boxes);
+    // The boxes marked, in page twips, as last given.
+    const QList<QRectF>& selectionMarks() const { return m_marks; }
     void setBand(const QRectF& band);
     QPoint scrollPosition() const;
     void setScrollPosition(QPoint p);
     // Rulers along the top and the left, with the tick step in twips.
     void setRulersShown(bool on);
     bool rulersShown() const { return m_rulersShown; }
-    void setRulerStep(int twips);
+    // The top ruler ticks every `across`, the left one every `down` twips.
+    void setRulerSteps(const StepsValues& steps);
+    StepsValues rulerSteps() const { return m_rulerSteps; }
     // The play cursor, a red line given in page twips (a null line hides it). Only
     // the bands it leaves and enters are painted again.
     void setPlayCursor(const QLineF& twips);
@@ -74,9 +79,12 @@ Q_SIGNALS:
     void mouseReleased(QPointF twips, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPos);
     void canvasKey(int key, Qt::KeyboardModifiers modifiers, bool release);
     void zoomChanged(double zoom);
+    // A press on the grey work area around the page.
+    void workAreaPressed();
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -105,7 +113,8 @@ private:
     Ruler* m_top = nullptr;
     Ruler* m_left = nullptr;
     bool m_rulersShown = true;
-    int m_rulerStep = 113;
+    StepsValues m_rulerSteps{113, 113};
+    QList<QRectF> m_marks;
     QLineF m_playCursor;
     QSizeF m_cutPageTold; // the page size last said to be drawn cut, so it is said once
 };

@@ -73,6 +73,12 @@ public:
     // ---- Printing -------------------------------------------------------------
     bool printSettings(output::PrintSetup& setup, output::PrintRequest& request) override;
     // ---- end of printing --------------------------------------------------------
+    // ---- Selection and view dialogs --------------------------------------------
+    std::optional<LayerDialogChoice> chooseLayers(const QStringList& layerNames, int current) override;
+    std::optional<StepsValues> editSteps(StepsKind kind, const StepsValues& values) override;
+    std::optional<int> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
+                                  int current) override;
+    // ---- end of selection and view dialogs -------------------------------------
 };
 
 } // namespace kantorel

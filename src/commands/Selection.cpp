@@ -309,6 +309,16 @@ CommitResult commitBoxes(TableCursor& c, Selection& selection, const Snapshot& s
     return result;
 }
 
+void refreshFromStore(TableCursor& c, Selection& selection)
+{
+    // Boxes moved but not yet written stay as the user placed them.
+    if (selection.dragging() || !selection.changedEntries().isEmpty())
+        return;
+    for (const qint64 key : selection.keys())
+        if (c.query(Query::MemByKey, {key}) && c.hasCurrent())
+            selection.refresh(readRecord(c));
+}
+
 namespace {
 
 bool takenByBox(const Record& r) { return r.bak != QLatin1String("BC"); }

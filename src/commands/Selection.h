@@ -125,6 +125,11 @@ struct CommitResult {
 // One store transaction for the whole selection.
 CommitResult commitBoxes(TableCursor& c, Selection& selection, const Snapshot& snapshot);
 
+// After the page was drawn again: each selected record's box as the drawing
+// wrote it back (a note record's bottom follows its lines), so the marks and
+// handles stand where the record now is.
+void refreshFromStore(TableCursor& c, Selection& selection);
+
 // `getselect`: box selection. The band is in canvas twips (any two opposite
 // corners); dividing by the zoom gives page twips. The selection is replaced by
 // the records whose centre lies in the band (edges included), never bar-count

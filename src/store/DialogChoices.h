@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 namespace kantorel {
 
 // The document settings dialogs of the Option menu.
@@ -47,6 +49,26 @@ struct MusicXmlImportChoice {
     int barsPerLine = -1;  // -1: as many bars as fit the width
 
     bool operator==(const MusicXmlImportChoice&) const = default;
+};
+
+// The layer dialog ("SelLayer") of box selection with Shift and of Select
+// All: the layers checked, "SelEffOnAllpages" and "Sel2Clipboard".
+struct LayerDialogChoice {
+    std::array<bool, 4> layers{true, true, true, true};
+    bool allPages = false;
+    bool toClipboard = false;
+
+    bool operator==(const LayerDialogChoice&) const = default;
+};
+
+// The distances of the grid lines or of the ruler ticks, across and down,
+// in twips.
+enum class StepsKind { Grid, Ruler };
+struct StepsValues {
+    int across = 200;
+    int down = 200;
+
+    bool operator==(const StepsValues&) const = default;
 };
 
 } // namespace kantorel

@@ -36,11 +36,20 @@ DocumentSession::~DocumentSession()
 
 void DocumentSession::setModified(bool on)
 {
-    if (on == m_state.modified)
-        return;
-    m_state.modified = on;
-    if (m_current >= 0)
-        writeCopyOwner(m_workingCopy, m_path, on);
+    const bool before = m_state.modified;
+    if (on)
+        m_state.markChanged();
+    else
+        m_state.markClean();
+    noteModifiedChange(before);
+}
+
+void DocumentSession::noteModifiedChange(bool before)
+{
+    // The owner note tells the next start whether the copy holds work the
+    // user's file lacks; it follows the flag both ways.
+    if (m_current >= 0 && before != m_state.modified)
+        writeCopyOwner(m_workingCopy, m_path, m_state.modified);
 }
 
 bool DocumentSession::settle() { return !m_settleEdit || m_settleEdit(); }
@@ -118,7 +127,7 @@ int DocumentSession::takeBackLeftCopies()
         if (answer == UiPort::Answer::Yes && checkDocumentFile(left.workingCopy)) {
             addDocument(left.owner.userPath, left.workingCopy);
             ViewState changed = ViewState::parse(ViewState::fresh());
-            changed.modified = true;
+            changed.markChanged();
             m_signs.last() = changed.format();
             writeCopyOwner(m_copies.last(), left.owner.userPath, true);
             releaseWorkingCopy(left.workingCopy);
@@ -206,7 +215,6 @@ Status DocumentSession::loaddata(const QString& file, bool checkFonts)
     if (checkFonts && m_fontCheck)
         m_fontCheck(m_tempdata);
     m_pageCount = kantorel::pageCount(m_tempdata);
-    m_state.modified = false;
     return Status::success();
 }
 
@@ -349,7 +357,7 @@ bool DocumentSession::saveAs()
         return false;
     m_path = name;
     m_files[m_current] = name;
-    m_state.modified = false;
+    m_state.markClean();
     writeCopyOwner(m_workingCopy, m_path, false);
     return true;
 }

@@ -85,7 +85,10 @@ public:
     QString tabToolTip(int slot) const;
 
     // The current document.
+    // Whether the document differs from what was last opened or saved.
     bool isModified() const { return m_state.modified; }
+    // On: a change was made (after its snapshot, or one that takes none).
+    // Off: the current state is what the user's file now holds.
     void setModified(bool on);
     ViewState& viewState() { return m_state; }
     int currentPage() const { return m_state.page < 0 ? 0 : m_state.page; }
@@ -156,8 +159,10 @@ private:
     bool openChecked(const QString& path, bool convert);
     void showTr(const QString& captionKey, const QString& textKey, const QString& detail = {});
     int undoPlace() const;
-    bool loadSnapshot(const QString& file);
-    void afterLoad();
+    // A history entry may be any state, so it never counts as the saved one.
+    bool loadSnapshot(const QString& file, bool fromHistory = false);
+    void afterLoad(bool fromHistory);
+    void noteModifiedChange(bool before);
 
     ProgramFolder m_folder;
     UiPort& m_ui;

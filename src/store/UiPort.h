@@ -210,6 +210,33 @@ public:
         return false;
     }
     // ---- end of printing --------------------------------------------------------
+    // ---- Selection and view dialogs --------------------------------------------
+    // The layer dialog over the layer names, opened with `current` as the list's
+    // current layer; nothing when cancelled.
+    virtual std::optional<LayerDialogChoice> chooseLayers(const QStringList& layerNames, int current)
+    {
+        Q_UNUSED(layerNames);
+        Q_UNUSED(current);
+        return std::nullopt;
+    }
+    // The grid or ruler settings: two distances in twips; nothing when cancelled.
+    virtual std::optional<StepsValues> editSteps(StepsKind kind, const StepsValues& values)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(values);
+        return std::nullopt;
+    }
+    // One entry of a fixed list (index from 0); nothing when cancelled.
+    virtual std::optional<int> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
+                                          int current)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(title);
+        Q_UNUSED(items);
+        Q_UNUSED(current);
+        return std::nullopt;
+    }
+    // ---- end of selection and view dialogs -------------------------------------
 };
 
 } // namespace kantorel

@@ -52,6 +52,9 @@ bool DocumentSession::undoSave()
         ++m_state.undoPosition;
         // A new change drops whatever could be redone.
         m_state.undoCount = m_state.undoPosition;
+        // The saved state, when it lay on the dropped branch, is gone.
+        if (m_state.cleanPosition >= m_state.undoPosition)
+            m_state.cleanPosition = -1;
         m_state.undoEnabled = m_state.undoCount > 0;
         m_state.redoEnabled = m_state.undoPosition < m_state.undoCount;
     }
@@ -131,7 +134,7 @@ void DocumentSession::editorFocusChanged(bool focused)
     }
 }
 
-bool DocumentSession::loadSnapshot(const QString& file)
+bool DocumentSession::loadSnapshot(const QString& file, bool fromHistory)
 {
     // A snapshot that is missing or is not a document must not cost the working
     // copy. Snapshots are the program's own copies, so their header is enough;
@@ -152,15 +155,21 @@ bool DocumentSession::loadSnapshot(const QString& file)
         showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_UnkownSeriousErr"), st.message);
         return false;
     }
-    afterLoad();
+    afterLoad(fromHistory);
     return true;
 }
 
-void DocumentSession::afterLoad()
+void DocumentSession::afterLoad(bool fromHistory)
 {
-    // Loading clears the modified flag; the page stays where it was when the
-    // loaded state still has it.
-    m_state.modified = false;
+    // The document is unmodified only when the loaded step is the one last
+    // saved or opened; the page stays where it was when the loaded state
+    // still has it.
+    const bool before = m_state.modified;
+    if (fromHistory)
+        m_state.markChanged();
+    else
+        m_state.updateModified();
+    noteModifiedChange(before);
     if (m_state.page >= m_pageCount)
         m_state.page = m_pageCount - 1;
     if (m_loaded)
@@ -198,7 +207,7 @@ bool DocumentSession::loadHistoryEntry(const QString& entry)
         showTr(QStringLiteral("Msg_OprTips"), QStringLiteral("Err_FileNotExist"), name);
         return false;
     }
-    return loadSnapshot(m_folder.workFolder() + QLatin1Char('/') + name);
+    return loadSnapshot(m_folder.workFolder() + QLatin1Char('/') + name, true);
 }
 
 bool runHistory(DocumentSession& session, UiPort& ui)

@@ -211,7 +211,8 @@ KeyResult keyPressed(EditorText& editor, NoteEntryState& state, int key, Qt::Key
         result.handled = key != Qt::Key_Backspace;
         return result;
     }
-    if ((key == Qt::Key_Left || key == Qt::Key_Right) && !ctrl && !altOrMeta) {
+    // Ctrl moves by notes as well: a word of notation code is a whole line.
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && !altOrMeta) {
         result.handled = true;
         const int target = key == Qt::Key_Left ? previousBoundary(editor.text, editor.cursor)
                                                : nextBoundary(editor.text, editor.cursor);

@@ -115,10 +115,12 @@ void RecordEditor::fitToText(double bottom)
         m_box.setWidth(std::max(kMinimumWidth, widest + textWidthTwips(f, QStringLiteral("a"))));
     }
     const double lineA = lineHeightTwips(f);
+    // One line is one line high plus the margin; more lines get a spare line
+    // below while that fits above the canvas's bottom edge.
     const double oneLine = lineA + 400;
-    double height = lineA * (lines.size() + 1) + 400;
-    if (lines.size() <= 1 || m_box.top() + height > bottom)
-        height = std::max(oneLine, std::min(height, bottom - m_box.top()));
+    double height = lines.size() <= 1 ? oneLine : lineA * (lines.size() + 1) + 400;
+    if (m_box.top() + height > bottom)
+        height = std::min(height, bottom - m_box.top());
     m_box.setHeight(std::max(oneLine, height));
 }
 
@@ -215,12 +217,15 @@ RecordEditor::StoreResult RecordEditor::store()
     if (!m_visible)
         return StoreResult::Nothing;
     StoreResult result = changrecord();
+    // An empty editor deletes the selected records; their deletion takes its
+    // own snapshot, which marks the document, so with nothing selected an
+    // editor closed with nothing typed changes and marks nothing.
     if (result == StoreResult::Nothing && m_deleteSelection) {
         m_deleteSelection();
         result = StoreResult::Deleted;
-    }
-    if (result != StoreResult::Failed)
+    } else if (result == StoreResult::Added || result == StoreResult::Changed) {
         m_session.setModified(true);
+    }
     cancel();
     return result;
 }

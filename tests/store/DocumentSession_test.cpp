@@ -237,7 +237,7 @@ TEST(DocumentSession, SwitchingKeepsEachDocumentsViewState)
     f.session.viewState().undoCount = 3;
     f.session.newDocument();
     EXPECT_FALSE(f.session.isModified());
-    EXPECT_EQ(f.session.viewStates()[0], QStringLiteral("0,3,False,False,1,"));
+    EXPECT_EQ(f.session.viewStates()[0], QStringLiteral("0,3,False,False,1,,-1,"));
     f.session.switchTo(0);
     EXPECT_TRUE(f.session.isModified());
     EXPECT_EQ(f.session.viewState().undoCount, 3);

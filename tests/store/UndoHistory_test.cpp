@@ -3,6 +3,7 @@
 
 #include "store/DocumentSession.h"
 #include "store/UndoHistory.h"
+#include "store/WorkingCopyOwner.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,7 +239,8 @@ TEST(UndoHistory, HistoryListsSnapshotsAndLoadsTheOnePicked)
     EXPECT_EQ(f.ui.shownByTime, byTime);
     EXPECT_EQ(f.ui.loaded, QList<bool>{true});
     EXPECT_EQ(f.texts(), QStringList{QStringLiteral("a")});
-    EXPECT_FALSE(f.session.isModified());
+    // Any step of the history may differ from the user's file.
+    EXPECT_TRUE(f.session.isModified());
 }
 
 TEST(UndoHistory, HistoryRefusesNamesOutsideTheWorkFolderAndBrokenFiles)
@@ -274,4 +276,51 @@ TEST(UndoHistory, AMissingSnapshotKeepsTheDocumentAndTheUndoState)
     EXPECT_TRUE(f.session.canUndo());
     EXPECT_FALSE(f.session.canRedo());
     EXPECT_EQ(f.session.viewState().undoPosition, 2);
+}
+
+// The modified flag says whether the document differs from what was last
+// opened or saved: undo and redo compare their step with the saved one, and
+// the owner note that crash recovery reads follows the flag both ways.
+TEST(UndoHistory, TheModifiedFlagFollowsTheSavedStep)
+{
+    Fixture f;
+    const auto noted = [&f] { return readCopyOwner(f.session.workingCopy()).value_or(CopyOwner{}).modified; };
+    f.change(QStringLiteral("a"));
+    f.change(QStringLiteral("b"));
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_TRUE(f.session.isModified()) << "one change is still not saved";
+    EXPECT_TRUE(noted());
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_FALSE(f.session.isModified()) << "back at the opened state";
+    EXPECT_FALSE(noted());
+    ASSERT_TRUE(f.session.redo());
+    EXPECT_TRUE(f.session.isModified());
+    EXPECT_TRUE(noted());
+
+    // Saved at "a": undo makes it modified, redo back to "a" clean again.
+    const QString path = f.folder.folder().workFolder() + QStringLiteral("/../saved.krm");
+    f.ui.saveFiles.push_back(UiPort::SaveChoice{path, 0});
+    ASSERT_TRUE(f.session.save());
+    EXPECT_FALSE(f.session.isModified());
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_TRUE(f.session.isModified());
+    ASSERT_TRUE(f.session.redo());
+    EXPECT_FALSE(f.session.isModified());
+    ASSERT_TRUE(f.session.redo());
+    EXPECT_TRUE(f.session.isModified());
+
+    // A change after undoing past the saved step drops it: no step is clean.
+    ASSERT_TRUE(f.session.undo());
+    ASSERT_TRUE(f.session.undo());
+    f.change(QStringLiteral("c"));
+    ASSERT_TRUE(f.session.undo());
+    EXPECT_TRUE(f.session.isModified());
+    ASSERT_TRUE(f.session.redo());
+    EXPECT_TRUE(f.session.isModified());
+
+    // The flag travels with the document when another one is shown.
+    f.session.newDocument();
+    EXPECT_FALSE(f.session.isModified());
+    f.session.switchTo(0);
+    EXPECT_TRUE(f.session.isModified());
 }

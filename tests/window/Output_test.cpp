@@ -109,6 +109,7 @@ TEST_F(Output, PrintingToAPdfPrinterMatchesThePdfExport)
     request.kind = output::PrintRequest::Kind::CheckedPages;
     request.checked = {0};
     ui.prints.push_back(request);
+    ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("printed.pdf")), 0});
     trigger("actPrint");
     ASSERT_EQ(ui.printSetups.size(), 1);
     EXPECT_EQ(ui.printSetups.first().pageCount, 1);
@@ -147,6 +148,7 @@ TEST_F(Output, EveryCheckedPageIsPrintedOnASheetOfItsOwn)
     request.kind = output::PrintRequest::Kind::CheckedPages;
     request.checked = {0, 1};
     ui.prints.push_back(request);
+    ui.saveFiles.push_back(UiPort::SaveChoice{out(QStringLiteral("two.pdf")), 0});
     trigger("actPrint");
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
     const ToolRun info = runTool(QStringLiteral("pdfinfo"), {out(QStringLiteral("two.pdf"))});
@@ -156,6 +158,46 @@ TEST_F(Output, EveryCheckedPageIsPrintedOnASheetOfItsOwn)
                                          out(QStringLiteral("two.pdf")), out(QStringLiteral("sheet"))});
     EXPECT_GT(inkPixels(QImage(out(QStringLiteral("sheet-1.png")))), 1000); // the music
     EXPECT_EQ(inkPixels(QImage(out(QStringLiteral("sheet-2.png")))), 0);    // the empty page
+}
+
+// A PDF printer asks for its file every time, proposing the last one, and
+// replaces an existing file only when the user says so: a second printout
+// never overwrites the first without a word.
+TEST_F(Output, PrintingToPdfAsksForTheFileEachTime)
+{
+    openDemo();
+    QPrinter& printer = window->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    output::PrintRequest request;
+    request.kind = output::PrintRequest::Kind::CheckedPages;
+    request.checked = {0};
+    const QString first = out(QStringLiteral("first.pdf"));
+    ui.prints.push_back(request);
+    ui.saveFiles.push_back(UiPort::SaveChoice{first, 0});
+    trigger("actPrint");
+    ASSERT_TRUE(QFile::exists(first));
+    const QByteArray firstBytes = readAll(first);
+
+    // The second time the dialog proposes the first file; keeping it asks
+    // before replacing, and No prints nothing.
+    ui.prints.push_back(request);
+    ui.saveFiles.push_back(UiPort::SaveChoice{first, 0});
+    ui.answers.push_back(UiPort::Answer::No);
+    ui.asked.clear();
+    trigger("actPrint");
+    ASSERT_EQ(ui.proposedNames.size(), 2);
+    EXPECT_EQ(ui.proposedNames.last(), first);
+    ASSERT_EQ(ui.asked.size(), 1);
+    EXPECT_TRUE(ui.asked.first().contains(QStringLiteral("Msg_OverwriteFiles")));
+    EXPECT_EQ(readAll(first), firstBytes);
+
+    // Another name prints there and leaves the first file alone.
+    const QString second = out(QStringLiteral("second"));
+    ui.prints.push_back(request);
+    ui.saveFiles.push_back(UiPort::SaveChoice{second, 0});
+    trigger("actPrint");
+    EXPECT_TRUE(QFile::exists(second + QStringLiteral(".pdf")));
+    EXPECT_EQ(readAll(first), firstBytes);
 }
 
 TEST_F(Output, ThePrintDialogPreviewsThePageOnThePaper)

@@ -237,6 +237,9 @@ TEST_F(Playback, TheBarsButtonsPauseResumeSeekAndStop)
     const qint64 length = window->playCommands().sequencer()->length();
     EXPECT_EQ(window->playCommands().sequencer()->position(), std::llround(0.75 * length));
     EXPECT_NEAR(bar()->thumb(), 0.75, 0.01);
+    // A click on the track puts the thumb there and plays from there, not a page step away.
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 4, slider->height() / 2));
+    EXPECT_NEAR(double(window->playCommands().sequencer()->position()) / length, 0.25, 0.05);
 
     // Stop: the bar closes at the next update.
     QTest::mouseClick(stop, Qt::LeftButton);

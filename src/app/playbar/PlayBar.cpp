@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +18,20 @@ namespace kantorel {
 namespace {
 
 constexpr int SliderSteps = 1000;
+
+// A click on the track puts the thumb where it was clicked, as a player's
+// position bar does, instead of stepping a page towards it.
+class JumpToClickStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -67,6 +83,10 @@ PlayBar::PlayBar(playback::PlayControl& control, PageView& view, PagePicture pic
     m_slider->setToolTip(tr(QStringLiteral("Tip_PlaySeek")));
     m_slider->setRange(0, SliderSteps);
     m_slider->setPageStep(SliderSteps / 10);
+    // The proxy owns a style of its own making; the slider owns the proxy.
+    auto* jump = new JumpToClickStyle(QStyleFactory::create(m_slider->style()->name()));
+    jump->setParent(m_slider);
+    m_slider->setStyle(jump);
     connect(m_slider, &QSlider::sliderReleased, this, &PlayBar::seekToSlider);
     // A click on the track or a key moves the thumb; play goes on from there.
     connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {

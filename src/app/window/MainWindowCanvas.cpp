@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextCursor>
 
 namespace kantorel {
 
@@ -224,6 +225,24 @@ void MainWindow::showEditor()
     refreshActions();
 }
 
+void MainWindow::followZoomWithEditor()
+{
+    EditorWidget* w = m_pageView->editor();
+    const int anchor = w->textCursor().anchor();
+    const int position = w->textCursor().position();
+    const RecordEditor::Font& f = m_editor->font();
+    w->setFont(recordFont(f.face, f.size * m_pageView->zoom(), f.bold, f.italic));
+    w->showText(m_editor->text(), m_editor->cursor());
+    const int end = int(m_editor->text().size());
+    QTextCursor c = w->textCursor();
+    c.setPosition(std::min(anchor, end));
+    c.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+    w->setTextCursor(c);
+    m_editor->fitToText(m_pageView->options().pageHeight);
+    w->place(m_pageView->toCanvas(m_editor->box()));
+    w->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::editorTextChanged()
 {
     EditorWidget* w = m_pageView->editor();
@@ -264,6 +283,18 @@ void MainWindow::cancelEditor()
 void MainWindow::canvasKey(int key, Qt::KeyboardModifiers modifiers, bool release)
 {
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    // Holding Ctrl with the input tool gives the arrow for as long as it is held.
+    if (key == Qt::Key_Control) {
+        if (!release && m_tool == Tool::Input) {
+            m_inputUnderCtrl = true;
+            setTool(Tool::Select);
+        } else if (release && m_inputUnderCtrl) {
+            m_inputUnderCtrl = false;
+            if (m_tool == Tool::Select)
+                setTool(Tool::Input);
+        }
+        return;
+    }
     if (!release) {
         if (arrow && !m_sel.isEmpty()) {
             // Each press moves the selection by ten page twips, whatever the zoom.
@@ -314,6 +345,7 @@ void MainWindow::showRecordMenu(QPoint global)
         if (m_sel.count() == 1)
             openEditorOn(m_sel.keys().first());
     });
+    menu.addAction(m_actions.value(QStringLiteral("actBraceSettings")));
     menu.exec(global);
 }
 

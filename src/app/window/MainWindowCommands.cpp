@@ -7,6 +7,7 @@
 #include "app/playbar/PlayCommands.h"
 #include "app/window/LineToolStrip.h"
 #include "store/DocumentSettings.h"
+#include "commands/BraceSettings.h"
 #include "commands/SettingsCommands.h"
 #include "commands/StartCommands.h"
 #include "services/LanguageSwitch.h"
@@ -67,6 +68,13 @@ void MainWindow::connectActions()
         if (m_sel.isEmpty() || !settleEdit())
             return;
         if (runLineSettingsDialog(*m_session, *m_ui, m_sel.keys(), settingsHooks()))
+            afterRecordsChanged();
+    });
+    on("actBraceSettings", [this] {
+        if (m_sel.count() != 1 || !settleEdit())
+            return;
+        if (commands::runBraceSettings(m_session->cursor(), *m_ui, [this](const QString& key) { return text(key); },
+                                       m_sel.keys().first(), [this] { return snapshot(); }))
             afterRecordsChanged();
     });
     on("actPageNumbers", [this] {
@@ -150,6 +158,18 @@ void MainWindow::connectActions()
         refreshPage();
     });
     on("actShowRuler", [this](bool on) { m_pageView->setRulersShown(on); });
+    on("actGridSettings", [this] {
+        PageDrawOptions& o = m_pageView->options();
+        if (const auto steps = m_ui->editSteps(StepsKind::Grid, StepsValues{o.gridX, o.gridY})) {
+            o.gridX = steps->across;
+            o.gridY = steps->down;
+            refreshPage();
+        }
+    });
+    on("actRulerSettings", [this] {
+        if (const auto steps = m_ui->editSteps(StepsKind::Ruler, m_pageView->rulerSteps()))
+            m_pageView->setRulerSteps(*steps);
+    });
     on("actShowFrame", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showFrame = on; }); });
     on("actShowBarNumbers", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.showBarNumbers = on; }); });
     on("actLyricsAutoAlign", [this](bool on) { changeSettings([on](DocumentSettings& s) { s.lyricsAutoAlign = on; }); });
@@ -288,6 +308,7 @@ void MainWindow::refreshActions()
     m_actions.value(QStringLiteral("actPaste"))->setEnabled(!m_recordClipboard.isEmpty() || editing);
     m_actions.value(QStringLiteral("actDelete"))->setEnabled(selected || editing);
     m_actions.value(QStringLiteral("actLineSettings"))->setEnabled(selected);
+    m_actions.value(QStringLiteral("actBraceSettings"))->setEnabled(m_sel.count() == 1);
     m_actions.value(QStringLiteral("actSelBarsEqual"))->setEnabled(selected);
     m_actions.value(QStringLiteral("actSelBarsUneven"))->setEnabled(selected);
     m_actions.value(QStringLiteral("actPlaySelection"))->setEnabled(open && selected);

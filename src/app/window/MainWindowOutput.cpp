@@ -7,6 +7,7 @@
 #include "app/PageView.h"
 #include "app/window/FullWindowPreview.h"
 #include "app/window/PagePrinter.h"
+#include "app/window/PdfTarget.h"
 #include "output/EnhMeta.h"
 #include "output/PageOutput.h"
 #include "store/DocumentSettings.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -174,19 +176,12 @@ void MainWindow::exportPdf()
     if (!settleEdit() || !m_session->cursor().isBound())
         return;
     const QString title = text(QStringLiteral("ExportPDF..."));
-    const auto choice = m_ui->chooseSaveFile(title, QStringLiteral("PDF(*.pdf)|*.pdf"),
-                                             DocumentSession::proposedFileName(m_session->documentName()),
-                                             QStringLiteral("*.pdf"), 0);
-    if (!choice || choice->path.isEmpty())
+    const std::optional<QString> target =
+        choosePdfTarget(*m_ui, [this](const QString& key) { return text(key); }, title,
+                        DocumentSession::proposedFileName(m_session->documentName()));
+    if (!target)
         return;
-    QString path = choice->path;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    if (QFileInfo::exists(path)
-        && m_ui->ask(text(QStringLiteral("Msg_OverwriteFiles")) + path, text(QStringLiteral("Msg_Tips")),
-                     UiPort::Buttons::YesNo, UiPort::Icon::Warning)
-               != UiPort::Answer::Yes)
-        return;
+    const QString path = *target;
     const std::optional<QString> range = m_ui->askText(text(QStringLiteral("Msg_ExportPages")), title, QString());
     if (!range)
         return;
@@ -247,14 +242,17 @@ void MainWindow::printCommand()
     output::PrintRequest request;
     if (!m_ui->printSettings(setup, request))
         return;
-    // A PDF printer without a file asks for one.
-    if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty()) {
-        const auto choice = m_ui->chooseSaveFile(text(QStringLiteral("Print...")), QStringLiteral("PDF(*.pdf)|*.pdf"),
-                                                 DocumentSession::proposedFileName(m_session->documentName()),
-                                                 QStringLiteral("*.pdf"), 0);
-        if (!choice || choice->path.isEmpty())
+    // A PDF printer asks for its file every time, so a second printout never
+    // replaces the first without a word.
+    if (p.outputFormat() == QPrinter::PdfFormat) {
+        const QString proposed = p.outputFileName().isEmpty()
+                                     ? DocumentSession::proposedFileName(m_session->documentName())
+                                     : p.outputFileName();
+        const std::optional<QString> target =
+            choosePdfTarget(*m_ui, [this](const QString& key) { return text(key); }, text(QStringLiteral("Print...")), proposed);
+        if (!target)
             return;
-        p.setOutputFileName(choice->path);
+        p.setOutputFileName(*target);
     }
     Status st;
     {

@@ -113,9 +113,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isEnabled())
         return QMainWindow::eventFilter(watched, event);
-    // Text is typed and selected in the editor as in any text box: Shift and
-    // Ctrl with the arrows keep their text meaning there.
-    if (m_editor->isVisible() && !m_editor->noteMode() && m_pageView->editor()->hasFocus())
+    // Inside the editor Shift and Ctrl with the arrows select and move: by
+    // characters in text, by whole notes in note records (note entry takes them).
+    if (m_editor->isVisible() && m_pageView->editor()->hasFocus())
         return QMainWindow::eventFilter(watched, event);
     // A key or wheel turn the control did not take travels on to its parents;
     // it counts once.

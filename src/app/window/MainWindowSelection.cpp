@@ -87,14 +87,37 @@ void MainWindow::deleteSelection()
     afterRecordsChanged();
 }
 
+std::optional<commands::LayerChoice> MainWindow::askLayers()
+{
+    QStringList names;
+    for (int i = 0; i < m_layers->count(); ++i)
+        names << m_layers->item(i)->text();
+    const std::optional<LayerDialogChoice> answer = m_ui->chooseLayers(names, m_layer);
+    if (!answer)
+        return std::nullopt;
+    commands::LayerChoice choice;
+    choice.layers = answer->layers;
+    choice.allPages = answer->allPages;
+    choice.toClipboard = answer->toClipboard;
+    return choice;
+}
+
 void MainWindow::selectAll()
 {
     if (!settleEdit())
         return;
-    commands::LayerChoice all;
-    commands::selectAll(m_session->cursor(), m_sel, m_session->currentPage(), all, m_pageView->options().layerShown);
+    const std::optional<commands::LayerChoice> choice = askLayers();
+    if (!choice)
+        return;
+    const int selected = commands::selectAll(m_session->cursor(), m_sel, m_session->currentPage(), *choice,
+                                             m_pageView->options().layerShown);
     refreshMarks();
+    if (selected > 1)
+        m_props->clearBoxes();
     refreshActions();
+    // "Copy to clipboard": the records just selected, as a picture.
+    if (choice->toClipboard && selected > 0)
+        copyPicture();
 }
 
 void MainWindow::copySelection()
@@ -119,14 +142,19 @@ void MainWindow::align(commands::AlignCommand c)
         return;
     const auto snap = [this] { return snapshot(); };
     if (c == commands::AlignCommand::DistanceSame) {
-        const auto text = m_ui->askText(this->text(QStringLiteral("Msg_InputDistance")), this->text(QStringLiteral("Msg_Tips")),
-                                        QStringLiteral("1000"));
-        if (!text)
-            return;
-        const std::optional<int> distance = commands::parseDistance(*text);
-        if (!distance) {
-            m_notify.box(QStringLiteral("Err_InputInvalid"));
-            return;
+        // An invalid value is said and asked again, with what was typed.
+        QString initial = QStringLiteral("1000");
+        std::optional<int> distance;
+        while (!distance) {
+            const auto text = m_ui->askText(this->text(QStringLiteral("Msg_InputDistance")),
+                                            this->text(QStringLiteral("Msg_Tips")), initial);
+            if (!text)
+                return;
+            distance = commands::parseDistance(*text);
+            if (!distance) {
+                m_notify.box(QStringLiteral("Err_InputInvalid"));
+                initial = *text;
+            }
         }
         commands::distanceSame(m_session->cursor(), m_sel, *distance, snap);
     } else {
@@ -135,11 +163,24 @@ void MainWindow::align(commands::AlignCommand c)
     afterRecordsChanged();
 }
 
-void MainWindow::selectInBand(const QRectF& band, Qt::KeyboardModifiers)
+void MainWindow::selectInBand(const QRectF& band, Qt::KeyboardModifiers modifiers)
 {
     const double z = m_pageView->zoom();
     const QRectF canvasTwips(band.topLeft() * z, band.size() * z);
-    const int selected = commands::getselect(m_session->cursor(), m_sel, canvasTwips, z, m_session->currentPage());
+    // With Shift the layer dialog chooses which layers (and pages) the band takes.
+    std::optional<commands::LayerChoice> choice;
+    if (modifiers & Qt::ShiftModifier) {
+        choice = askLayers();
+        if (!choice || !choice->anyLayer())
+            return;
+        // Only "Copy to clipboard": the boxed area goes there as a picture, nothing is selected.
+        if (choice->toClipboard && !choice->allPages) {
+            copyAreaPicture(band);
+            return;
+        }
+    }
+    const int selected = commands::getselect(m_session->cursor(), m_sel, canvasTwips, z, m_session->currentPage(),
+                                             choice ? &*choice : nullptr);
     refreshMarks();
     // A box selection shows no one record's place.
     if (selected > 0)
