@@ -4,6 +4,7 @@
 #include "services/LanguageSwitch.h"
 #include "services/ShortcutKeyEditor.h"
 
+#include "measure/TextMeasure.h"
 #include "notation/fonts/FontList.h"
 #include "services/Language.h"
 #include "services/ShortcutKeys.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kantorel"));
     QApplication::setOrganizationName(QStringLiteral("Kantorel"));
+    // Twips per pixel follow the screen the pages are shown on.
+    adoptScreenResolution();
 
     const ProgramFolder folder = ProgramFolder::detect(QCoreApplication::applicationDirPath());
     const QStringList args = app.arguments().mid(1);

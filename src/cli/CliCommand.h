@@ -22,14 +22,15 @@ struct Outcome {
 struct Command {
     const char* name;
     std::function<Outcome(const QStringList& args)> run;
-    // Measures or draws, so it needs the GUI platform and the fonts; the others
-    // start without them, which makes them several times quicker to start.
+    // Draws, so it needs the GUI platform and its fonts; the others (measuring
+    // too: text is measured from the font files) start without them, which
+    // makes them several times quicker to start.
     bool draws = true;
 };
 
 // The document commands: new, info, export-text, import-text, make-blank.
 void addDocumentCommands(QList<Command>& commands);
-// Conversion of older documents: convert, which measures text records.
+// Conversion of older documents: convert, which measures text records from the font files.
 void addConvertCommands(QList<Command>& commands);
 // The drawing commands: render, display-list.
 void addRenderCommands(QList<Command>& commands);
@@ -47,8 +48,10 @@ void addMidiImportCommands(QList<Command>& commands);
 void addPlayCommands(QList<Command>& commands);
 // The staff commands: set-line-style.
 void addStaffCommands(QList<Command>& commands);
-// The MusicXML commands: export-musicxml, import-musicxml.
-void addMusicXmlCommands(QList<Command>& commands);
+// The MusicXML export: export-musicxml.
+void addMusicXmlExportCommands(QList<Command>& commands);
+// The MusicXML import: import-musicxml, which lays the music out and so measures text.
+void addMusicXmlImportCommands(QList<Command>& commands);
 
 // Makes the GUI application of a runner whose commands draw (GuiApplication.cpp).
 using GuiApplicationMaker = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);

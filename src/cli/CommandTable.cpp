@@ -9,7 +9,7 @@ const CommandEntry kCommandTable[] = {
     {"info", "FILE.krm", Runner::Documents},
     {"export-text", "FILE.krm [OUT.txt]", Runner::Documents},
     {"import-text", "IN.txt FILE.krm [--replace]", Runner::Documents},
-    {"convert", "FILE.krm", Runner::Drawing},
+    {"convert", "FILE.krm", Runner::Import},
     {"make-blank", "data.dat", Runner::Documents},
     {"render", "FILE.krm [--page N] [--zoom Z] --out PAGE.png", Runner::Drawing},
     {"display-list", "FILE.krm [--page N]", Runner::Drawing},
@@ -22,14 +22,14 @@ const CommandEntry kCommandTable[] = {
     {"import-midi",
      "IN.mid OUT.krm [--tracks 1,3] [--metre 3/4] [--transpose -7] [--bars-per-line 4]"
      " [--ignore-chords] [--ignore-rests] [--no-ties] [--flats] [--replace]",
-     Runner::MidiImport},
-    {"transpose", "FILE.krm --semitones N [--flats]", Runner::Drawing},
+     Runner::Import},
+    {"transpose", "FILE.krm --semitones N [--flats]", Runner::Documents},
     {"play", "FILE.krm --wav OUT.wav", Runner::Playback},
     {"set-line-style", "FILE.krm --record BH --line N staff|jianpu", Runner::Drawing},
     {"export-musicxml", "FILE.krm OUT.musicxml [--selection BH,BH...]", Runner::Export},
     {"import-musicxml",
      "IN.musicxml|IN.mxl OUT.krm [--parts 1,3] [--voices 1,2] [--transpose N] [--bars-per-line N] [--replace]",
-     Runner::Export},
+     Runner::Import},
 };
 
 const int kCommandCount = int(sizeof(kCommandTable) / sizeof(kCommandTable[0]));
@@ -52,7 +52,7 @@ const char* runnerFile(Runner runner)
         return "kantorel-cli-drawing";
     case Runner::Export:
         return "kantorel-cli-export";
-    case Runner::MidiImport:
+    case Runner::Import:
         return "kantorel-cli-import";
     case Runner::Playback:
         return "kantorel-cli-playback";

@@ -11,10 +11,10 @@ namespace kantorel::cli {
 // for loading what others use (the GUI and its fonts, the metafile and picture
 // libraries, the synthesizer).
 enum class Runner {
-    Documents,  // reads and writes documents, MIDI out: links no GUI at all
-    Drawing,    // links the GUI: draws a page, or shares code with the editor
+    Documents,  // reads, transposes and writes documents, MIDI out: links no GUI at all
+    Drawing,    // links the GUI: draws a page or a font chart
     Export,     // pictures of every kind and MusicXML: metafiles, GIF, zip
-    MidiImport, // lays notes out with the music faces; no pictures
+    Import,     // imports and conversion: measure text from the font files; no GUI
     Playback,   // the synthesizer
 };
 

@@ -1,7 +1,11 @@
 #include "cli/CliCommand.h"
 #include "cli/ScratchFolder.h"
 
+#include "measure/FaceFiles.h"
 #include "store/Conversion.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 namespace kantorel::cli {
 
@@ -11,6 +15,8 @@ Outcome cmdConvert(const QStringList& args)
 {
     if (args.size() != 1)
         return Outcome::fail(QStringLiteral("expects one document"));
+    // Text records are measured in their own faces, the program's among them.
+    faces::registerFaceFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
     Scratch s;
     if (!s.status)
         return Outcome::fail(s.status.message);
@@ -24,9 +30,9 @@ Outcome cmdConvert(const QStringList& args)
 
 void addConvertCommands(QList<Command>& commands)
 {
-    // An older document's records get their line heights measured in their
-    // fonts, which takes the GUI application and its font database.
-    commands.append({"convert", cmdConvert, true});
+    // An older document's records get their line heights measured from the
+    // faces' own files: no GUI application.
+    commands.append({"convert", cmdConvert, false});
 }
 
 } // namespace kantorel::cli

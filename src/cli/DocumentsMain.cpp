@@ -1,5 +1,6 @@
-// The runner of the commands that read and write documents and draw nothing:
-// it links no GUI, so that these commands start in a few milliseconds.
+// The runner of the commands that read and write documents and measure and
+// draw nothing: it links no GUI and no font library, so that these commands
+// start in a few milliseconds.
 
 #include "cli/CliCommand.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     QList<Command> commands;
     addDocumentCommands(commands);
     addMidiCommands(commands);
+    addTransposeCommands(commands);
     return runCommands(commands, argc, argv);
 }

@@ -1,6 +1,4 @@
-// The runner of the commands that draw a page or fonts, and of those that share their code with the
-// editor's drawing side: conversion measures text records (so it starts the GUI
-// platform); transposition edits through the record commands without it.
+// The runner of the commands that draw a page or fonts.
 
 #include "cli/CliCommand.h"
 
@@ -12,7 +10,5 @@ int main(int argc, char** argv)
     addRenderCommands(commands);
     addFontCommands(commands);
     addStaffCommands(commands);
-    addConvertCommands(commands);
-    addTransposeCommands(commands);
     return runCommands(commands, argc, argv, makeGuiApplication);
 }

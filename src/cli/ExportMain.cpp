@@ -1,6 +1,5 @@
-// The runner of the exports (pictures of every kind, MusicXML) and of the
-// MusicXML import: the only commands that need the metafile writer, the GIF
-// encoder and the zip reader.
+// The runner of the exports (pictures of every kind, MusicXML): the only
+// commands that need the metafile writer and the GIF encoder.
 
 #include "cli/CliCommand.h"
 
@@ -10,6 +9,6 @@ int main(int argc, char** argv)
 {
     QList<Command> commands;
     addExportCommands(commands);
-    addMusicXmlCommands(commands);
+    addMusicXmlExportCommands(commands);
     return runCommands(commands, argc, argv, makeGuiApplication);
 }

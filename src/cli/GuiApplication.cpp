@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "measure/TextMeasure.h"
+
 #include <QDir>
 #include <QGuiApplication>
 
@@ -34,7 +36,9 @@ std::unique_ptr<QCoreApplication> makeGuiApplication(int& argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareRuntimeFolder();
-    return std::make_unique<QGuiApplication>(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    adoptScreenResolution();
+    return app;
 }
 
 } // namespace kantorel::cli

@@ -1,5 +1,7 @@
-// The runner of the MIDI import: it lays notes out, so it measures text with the
-// music faces, but draws no page and needs none of the picture libraries.
+// The runner of the commands that measure text but draw nothing: the imports
+// (MIDI and MusicXML) lay music out, conversion measures text records. Text is
+// measured from the font files, so it links no GUI and none of the picture
+// libraries.
 
 #include "cli/CliCommand.h"
 
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
 {
     QList<Command> commands;
     addMidiImportCommands(commands);
-    return runCommands(commands, argc, argv, makeGuiApplication);
+    addMusicXmlImportCommands(commands);
+    addConvertCommands(commands);
+    return runCommands(commands, argc, argv);
 }

@@ -2,7 +2,7 @@
 
 #include "cli/CliCommand.h"
 
-#include "notation/fonts/FontList.h"
+#include "measure/FaceFiles.h"
 #include "store/BlankDocument.h"
 #include "store/DocumentFile.h"
 #include "store/TableCursor.h"
@@ -14,7 +14,7 @@
 namespace kantorel::cli {
 
 // The new document an import lays its music into: made blank in a private
-// folder, with the program's faces registered for measuring, and copied over
+// folder, with the program's faces registered for measuring (from their files), and copied over
 // the output file in one step when the music is in.
 struct ImportedDocument {
     QTemporaryDir dir;
@@ -29,7 +29,7 @@ struct ImportedDocument {
             st = cursor.bind(file());
         if (!st)
             return Outcome::fail(st.message);
-        notation::registerFontFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
+        faces::registerFaceFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fonts")));
         return Outcome::ok();
     }
     Status saveAs(const QString& out)

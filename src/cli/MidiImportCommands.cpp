@@ -157,7 +157,7 @@ Outcome cmdImportMidi(const QStringList& a)
 
 void addMidiImportCommands(QList<Command>& commands)
 {
-    commands.append({"import-midi", cmdImportMidi});
+    commands.append({"import-midi", cmdImportMidi, false});
 }
 
 } // namespace kantorel::cli

@@ -91,7 +91,7 @@ AddResult addSomething(TableCursor& c, const InsertSpec& spec, const PlaceContex
     double width = spec.width;
     double height = spec.height;
     if (width <= 0 || height <= 0) {
-        const QFont f = recordFont(face, size, false, false);
+        const TextFace f{face, size, false, false};
         if (width <= 0)
             width = textWidthTwips(f, spec.text);
         if (height <= 0)

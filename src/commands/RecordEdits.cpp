@@ -1,6 +1,5 @@
 #include "commands/RecordEdits.h"
 
-#include "commands/Selection.h"
 #include "store/Record.h"
 #include "store/TableCursor.h"
 #include "store/UiPort.h"
@@ -94,42 +93,6 @@ Status emptyCachesAround(TableCursor& c, qint64 key)
     if (st && place.layer != 3 && isNoteRecord(place))
         st = c.execute(Statement::ClearLyricsBelow, {place.page, place.top});
     return st;
-}
-
-DeleteResult delrecord(TableCursor& c, Selection& selection, const Snapshot& snapshot, const Notifier& notify)
-{
-    DeleteResult result;
-    if (snapshot && !snapshot()) {
-        result.cancelled = true;
-        return result;
-    }
-    Transaction transaction(c.database());
-    for (const qint64 key : selection.keys()) {
-        if (!c.query(Query::MemByKey, {key}) || c.eof())
-            continue;
-        const Record r = readRecord(c);
-        if (recordKind(r) == RecordKind::Link) {
-            result.refusedLink = key;
-            notify.window(QStringLiteral("Err_OprNotAllowed"), QStringLiteral("Err_CannotDel"));
-            break;
-        }
-        if (r.note || r.t == 1) {
-            EditNeedChg(c, 3, r.y, key);
-            if (c.eof())
-                continue;
-        }
-        const Status st = c.deleteCurrent();
-        if (!st) {
-            result.status = st;
-            break;
-        }
-        ++result.deleted;
-    }
-    const Status committed = transaction.commit();
-    if (result.status && !committed)
-        result.status = committed;
-    selection.clear();
-    return result;
 }
 
 Status writeRecordBox(TableCursor& c, float x, float y, float w, float h, std::optional<int> angle)

@@ -1,9 +1,8 @@
 #include "measure/TextMeasure.h"
 
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
+#include "measure/GlyphMetrics.h"
+
+#include <cmath>
 
 namespace kantorel {
 
@@ -11,53 +10,50 @@ namespace {
 
 constexpr int kTwipsPerInch = 1440;
 
-int screenTwipsPerPixel(bool horizontal)
+struct ScreenScale {
+    int x = 15;
+    int y = 15;
+};
+
+ScreenScale& screenScale()
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !QGuiApplication::primaryScreen())
-        return 15;
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
-    return dpi > 0 ? int(std::lround(kTwipsPerInch / dpi)) : 15;
+    static ScreenScale s;
+    return s;
 }
 
-// A paint device at the screen's resolution: font sizes in points become the
-// same pixel sizes as on the canvas.
-const QImage& measureDevice()
+// The whole dots per inch of the paint device the editor measures on (both
+// ways at the horizontal twips per pixel): its resolution is kept in dots per
+// metre, so it is rounded through those.
+int deviceDpi(int twipsPerPixel)
 {
-    static QImage image = [] {
-        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
-        const int dotsPerMeter = int(std::lround(kTwipsPerInch / double(twipsPerPixelX()) / 0.0254));
-        img.setDotsPerMeterX(dotsPerMeter);
-        img.setDotsPerMeterY(dotsPerMeter);
-        return img;
-    }();
-    return image;
+    const int dotsPerMeter = int(std::lround(kTwipsPerInch / double(twipsPerPixel) / 0.0254));
+    return int(std::lround(dotsPerMeter * 0.0254));
+}
+
+faces::FontSpec spec(const TextFace& f)
+{
+    const double points = f.pointSize > 0 ? f.pointSize : 1;
+    return {f.face, double(faces::pixelSizeForPoints(points, deviceDpi(twipsPerPixelX()))), f.bold, f.italic};
 }
 
 } // namespace
 
-int twipsPerPixelX() { return screenTwipsPerPixel(true); }
-int twipsPerPixelY() { return screenTwipsPerPixel(false); }
+int twipsPerPixelX() { return screenScale().x; }
+int twipsPerPixelY() { return screenScale().y; }
 
-QFont recordFont(const QString& face, double pointSize, bool bold, bool italic)
+void setScreenTwipsPerPixel(int x, int y)
 {
-    QFont f(face);
-    f.setPointSizeF(pointSize > 0 ? pointSize : 1);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
+    if (x > 0)
+        screenScale().x = x;
+    if (y > 0)
+        screenScale().y = y;
 }
 
-double lineHeightTwips(const QFont& font)
-{
-    QFontMetricsF fm(font, &measureDevice());
-    return fm.height() * twipsPerPixelY();
-}
+double lineHeightTwips(const TextFace& face) { return faces::height(spec(face)) * twipsPerPixelY(); }
 
-double textWidthTwips(const QFont& font, const QString& text)
+double textWidthTwips(const TextFace& face, const QString& text)
 {
-    QFontMetricsF fm(font, &measureDevice());
-    return fm.horizontalAdvance(text) * twipsPerPixelX();
+    return faces::horizontalAdvance(spec(face), text) * twipsPerPixelX();
 }
 
 } // namespace kantorel

@@ -79,7 +79,7 @@ double lineHeightPixels(const Record& r, QHash<QString, double>& cache)
     auto it = cache.find(key);
     if (it != cache.end())
         return *it;
-    const double h = lineHeightTwips(recordFont(r.fn, r.fs, r.fb, r.fi));
+    const double h = lineHeightTwips(TextFace{r.fn, r.fs, r.fb, r.fi});
     cache.insert(key, h);
     return h;
 }

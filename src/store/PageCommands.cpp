@@ -178,7 +178,7 @@ bool insertPageNumbers(DocumentSession& s, const PageNumberOptions& o)
         return true;
     }
     const QString text = lines.join(QStringLiteral("\r\n"));
-    const QFont font = recordFont(o.font, v->size, false, false);
+    const TextFace font{o.font, v->size, false, false};
     double widest = 0;
     for (const QString& l : lines)
         widest = std::max(widest, textWidthTwips(font, l));

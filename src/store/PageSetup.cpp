@@ -310,7 +310,7 @@ bool addPlacedText(DocumentSession& s, const PlacedText& t, double pageWidth, do
 {
     if (t.text.isEmpty())
         return false;
-    const QFont font = recordFont(t.font, t.size, false, false);
+    const TextFace font{t.font, t.size, false, false};
     const QStringList lines = splitLines(t.text);
     double textWidth = 0;
     for (const QString& l : lines)

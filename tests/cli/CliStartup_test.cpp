@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -47,6 +48,10 @@ TEST(CliStartup, CommandsThatDrawNothingNeedNoGuiPlatform)
         {QStringLiteral("import-text"), text, doc, QStringLiteral("--replace")},
         {QStringLiteral("export-midi"), QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), midi},
         {QStringLiteral("transpose"), doc, QStringLiteral("--semitones"), QStringLiteral("2")},
+        // The imports lay music out, measuring text from the font files.
+        {QStringLiteral("import-midi"), midi, dir.filePath(QStringLiteral("m.krm"))},
+        {QStringLiteral("import-musicxml"), QStringLiteral(KANTOREL_SOURCE_DIR "/tests/musicxml/data/two-part-song.mxl"),
+         dir.filePath(QStringLiteral("x.krm"))},
     };
     for (const QStringList& args : cases) {
         const test::CliResult r = runWith(args, none);
@@ -54,8 +59,8 @@ TEST(CliStartup, CommandsThatDrawNothingNeedNoGuiPlatform)
         EXPECT_EQ(r.err, QString()) << args.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(runWith({QStringLiteral("--help")}, none).out.startsWith(QStringLiteral("usage: kantorel-cli")));
-    // Conversion measures the text of an older document's records, so it starts
-    // the GUI platform like the drawing commands, and is as quiet.
+    // Conversion of an older document measures its records' text; with the
+    // normal platform set it is as quiet.
     const test::CliResult converted = runWith({QStringLiteral("convert"), doc}, QString());
     EXPECT_EQ(converted.code, 0) << converted.err.toStdString();
     EXPECT_EQ(converted.err, QString());
@@ -96,5 +101,40 @@ TEST(CliStartup, EveryListedCommandReachesTheProgramThatRunsIt)
         EXPECT_EQ(r.code, 1) << name.toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("kantorel-cli %1: expects").arg(name))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << name.toStdString();
+    }
+}
+
+TEST(CliStartup, CommandsThatLayOutOrConvertLoadNoGuiLibrary)
+{
+    // The dynamic loader lists every library a process maps; none of these
+    // commands may map Qt's GUI or widget libraries, even while they measure text.
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("a.krm"));
+    const QString midi = dir.filePath(QStringLiteral("a.mid"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KANTOREL_PROGRAM_DIR "/demo.krm"), doc));
+    QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(test::runCli({QStringLiteral("export-midi"), doc, midi}).code, 0);
+    const QList<QStringList> cases = {
+        {QStringLiteral("info"), doc},
+        {QStringLiteral("convert"), doc},
+        {QStringLiteral("transpose"), doc, QStringLiteral("--semitones"), QStringLiteral("-3")},
+        {QStringLiteral("import-midi"), midi, dir.filePath(QStringLiteral("m.krm"))},
+        {QStringLiteral("import-musicxml"), QStringLiteral(KANTOREL_SOURCE_DIR "/tests/musicxml/data/two-part-song.mxl"),
+         dir.filePath(QStringLiteral("x.krm"))},
+    };
+    for (const QStringList& args : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KANTOREL_CLI), args);
+        ASSERT_TRUE(p.waitForFinished(60'000));
+        const QString loaded = QString::fromUtf8(p.readAllStandardError());
+        const std::string what = args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        // The loader's list is there (the check would pass vacuously otherwise).
+        ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core.so"))) << what;
+        for (const char* gui : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6Svg.so", "libQt6DBus.so"})
+            EXPECT_FALSE(loaded.contains(QLatin1String(gui))) << what << " loads " << gui;
     }
 }

@@ -1,7 +1,5 @@
 #include "notation/draw/PrimitiveText.h"
 
-#include "notation/fonts/FontMetrics.h"
-
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -26,30 +24,6 @@ QFont referenceFont(const TextRun& run)
 }
 
 } // namespace
-
-int wholeSize(double size)
-{
-    const int s = notation::wholeFontSize(size);
-    return s < 1 ? 1 : s;
-}
-
-double emPixels(double size) { return wholeSize(size) * 1.3; }
-
-double originOffset(double size)
-{
-    return 0.38 * notation::fontW(wholeSize(size));
-}
-
-TextRun run(const QString& text, const QString& family, double size, int style)
-{
-    TextRun r;
-    r.text = text;
-    r.family = family;
-    r.emPixels = emPixels(size);
-    r.bold = style & 1;
-    r.italic = style & 2;
-    return r;
-}
 
 QFont fontFor(const TextRun& run, double deviceDpi)
 {
@@ -85,19 +59,6 @@ QPainterPath outline(const TextRun& run)
     }
     const double k = run.emPixels / kReferencePixels;
     return QTransform::fromScale(k, k).map(*it);
-}
-
-QSizeF extent(const TextRun& run)
-{
-    QFontMetricsF fm(referenceFont(run));
-    const double k = run.emPixels / kReferencePixels;
-    return {fm.horizontalAdvance(run.text) * k, fm.height() * k};
-}
-
-double ascent(const TextRun& run)
-{
-    QFontMetricsF fm(referenceFont(run));
-    return fm.ascent() * run.emPixels / kReferencePixels;
 }
 
 } // namespace kantorel::primitivetext

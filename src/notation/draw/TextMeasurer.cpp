@@ -1,9 +1,9 @@
 #include "notation/draw/TextMeasurer.h"
 
 #include "notation/draw/PrimitiveText.h"
+#include "measure/FaceFiles.h"
 #include "measure/TextMeasure.h"
 
-#include <QFontDatabase>
 #include <QHash>
 
 #include <bit>
@@ -59,7 +59,7 @@ public:
             return false;
         auto it = m_faces.constFind(face);
         if (it == m_faces.constEnd())
-            it = m_faces.insert(face, QFontDatabase::hasFamily(face));
+            it = m_faces.insert(face, faces::hasFamily(face));
         return *it;
     }
 

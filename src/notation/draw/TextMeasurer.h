@@ -26,8 +26,10 @@ public:
     virtual bool hasFace(const QString& face) const = 0;
 };
 
-// Measures with the installed fonts, at the sizes the text primitive draws with
-// (an em of size × 1.3 pixels) and the screen's twips per pixel.
+// Measures with the font files (the program's faces as registered, other
+// families as the system resolves them), at the sizes the text primitive draws
+// with (an em of size × 1.3 pixels) and the screen's twips per pixel. Needs no
+// GUI application.
 std::unique_ptr<TextMeasurer> makeFontMeasurer(const QString& face, bool bold, bool italic);
 
 } // namespace kantorel::notation

@@ -1,5 +1,7 @@
 #include "notation/fonts/FontList.h"
 
+#include "measure/FaceFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,8 @@ QStringList registerFontFile(const QString& path)
     const auto it = files.constFind(key);
     if (it != files.constEnd())
         return *it;
+    // The layout measures with the file itself; drawing goes through the font database.
+    faces::registerFaceFile(key);
     const int id = QFontDatabase::addApplicationFont(key);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (id >= 0)
