@@ -39,7 +39,9 @@ protected:
 // under a melody takes its places from the notes above it.
 TEST_F(EditorWindow, ALyricLineTypedUnderTheMelodyStandsUnderItsNotes)
 {
-    trigger("actLyricsAutoAlign");
+    // New documents align lyrics from the start; the menu turns it on otherwise.
+    if (!window->session().settings().lyricsAutoAlign)
+        trigger("actLyricsAutoAlign");
     ASSERT_TRUE(window->session().settings().lyricsAutoAlign);
     typeRecord(1, QPointF(3000, 4000), {Qt::Key_1, Qt::Key_3, Qt::Key_5, Qt::Key_1});
     ASSERT_EQ(records().size(), 1);

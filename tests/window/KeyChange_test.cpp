@@ -77,6 +77,7 @@ protected:
     {
         window->pageView().setZoom(1);
         setupUi.saveFiles.push_back(UiPort::SaveChoice{dir.filePath(name), 4});
+        setupUi.texts.push_back(QStringLiteral("96")); // the picture's resolution: the screen's
         trigger("actSaveAs");
         return QImage(dir.filePath(name + QStringLiteral(".PNG")), "png");
     }
