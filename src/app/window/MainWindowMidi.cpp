@@ -2,6 +2,7 @@
 // import of a MIDI file into a new document, and the MIDI keyboard typing into
 // the in-place editor.
 #include "app/MainWindow.h"
+#include "view/BeatGrouping.h"
 
 #include "app/PageView.h"
 #include "app/editor/EditorWidget.h"
@@ -108,8 +109,16 @@ void MainWindow::typeMidiNote(int pitch)
     if (!m_editor->isVisible() || !m_editor->noteMode())
         return;
     view::EditorText t = editorText();
-    if (const auto edit = view::insertPitch(t, pitch, m_entry))
+    if (auto edit = view::insertPitch(t, pitch, m_entry)) {
+        // A note from the keyboard groups beats exactly as a typed one does.
+        const view::Metre metre{m_session->settings().metreBeats, m_session->settings().metreUnit};
+        if (m_entry.style != view::KeyboardStyle::FreeInput && view::beatEndsAt(t.text, t.cursor, metre)) {
+            t.text.insert(t.cursor, u' ');
+            t.setCursor(t.cursor + 1);
+            edit->text += u' ';
+        }
         applyEditorEdit(*edit, t);
+    }
     refreshEntryStatus();
 }
 
