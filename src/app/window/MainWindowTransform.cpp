@@ -213,6 +213,14 @@ void MainWindow::autoAlign()
     for (const qint64 key : m_sel.keys())
         if (c.query(Query::MemByKey, {key}) && !c.eof())
             m_sel.refresh(readRecord(c));
+    // Pages at the end that the layout emptied keep only their bar counts,
+    // which would keep them in the page list; they go with them.
+    for (int p = pageCount(c) - 1; p > 0; --p) {
+        const QList<Record> left = pageRecords(c, p);
+        if (std::any_of(left.begin(), left.end(), [](const Record& rec) { return recordKind(rec) != RecordKind::BarCount; }))
+            break;
+        c.execute(Statement::DeletePage, {p});
+    }
     m_session->refreshPageCount();
     refreshPages();
     afterRecordsChanged();
