@@ -119,6 +119,7 @@ TEST_F(UnsavedWork, ZoomingKeepsTheTypedText)
     const QRect now = window->pageView().toCanvas(QRectF(QPointF(3000, 4000), QSizeF(1, 1)));
     EXPECT_NE(now.topLeft(), box.toRect().topLeft());
     EXPECT_LE(std::abs(editor()->geometry().top() - now.top()), 2);
+    saveShot(QStringLiteral("editor-kept-after-zoom"));
 
     QTest::keyClick(editor(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(records().size(), 1);

@@ -240,6 +240,8 @@ void MainWindow::followZoomWithEditor()
     w->setTextCursor(c);
     m_editor->fitToText(m_pageView->options().pageHeight);
     w->place(m_pageView->toCanvas(m_editor->box()));
+    // The text typed stays in sight at the new zoom.
+    m_pageView->ensureWidgetVisible(w, 20, 20);
     w->setFocus(Qt::OtherFocusReason);
 }
 
