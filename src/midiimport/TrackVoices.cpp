@@ -1,4 +1,5 @@
 #include "midiimport/TrackVoices.h"
+#include "midiimport/MidiVarLen.h"
 
 #include <algorithm>
 #include <deque>
@@ -7,20 +8,6 @@
 namespace kantorel::midiimport {
 
 namespace {
-
-bool readVarLen(const QByteArray& file, qsizetype& at, qsizetype end, quint32& value)
-{
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (at >= end)
-            return false;
-        const quint8 b = quint8(file.at(at++));
-        value = (value << 7) | (b & 0x7F);
-        if (!(b & 0x80))
-            return true;
-    }
-    return false;
-}
 
 void appendVarLen(QByteArray& out, quint32 value)
 {
